@@ -1,0 +1,6 @@
+#include "nmeaerrorcounter.h"
+
+void NmeaErrorCounter::emitSigError(int errorType)
+{
+    emit sigError(errorType);
+}

@@ -1,0 +1,326 @@
+#include "nmeamessage.h"
+
+#include "crc8.h"
+#include "nmeaparser.h"
+
+#include <QLoggingCategory>
+#include <cfloat>
+#include <climits>
+#include <exception>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcNmeaMessage, "nmea.message")
+
+QString nmeaErrorText(int errorType)
+{
+    switch (errorType) {
+    case NO_ERROR: return QStringLiteral("No error.");
+    case START_CHARACTER_ERROR: return QStringLiteral("Start character is invalid!");
+    case MANUFACTURER_ID_MESSAGE_TYPE_ERROR: return QStringLiteral("Manufactorer ID or message type is invalid!");
+    case TALKER_ID_MESSAGE_TYPE_ERROR: return QStringLiteral("Talker ID is invalid!");
+    case MAX_PARAMETER_NUMBER_ERROR: return QStringLiteral("Maximum number of NMEA parameters exceeded!");
+    case MAX_PARAMETER_LENGHT_ERROR: return QStringLiteral("Maximum parameter length in NMEA exceeded!");
+    case CHECKSUM_LENGHT_ERROR: return QStringLiteral("Checksum must be two hex digits long!");
+    case END_CHARACTER_ERROR: return QStringLiteral("NMEA did not terminate with <CR><LF>!");
+    case CHECKSUM_ERROR: return QStringLiteral("Wrong checksum!");
+    case ERR_NMEA_FORMAT: return QStringLiteral("NMEA message has wrong format!");
+    case ERR_MAX_LENGTH: return QStringLiteral("NMEA message is too long!");
+    default: return QStringLiteral("Unknown reason!");
+    }
+}
+
+NmeaMessage::~NmeaMessage() = default;
+
+void NmeaMessage::setTalkerID(const QString& talker)
+{
+    m_talker_id = talker;
+    m_message.clear();
+}
+
+void NmeaMessage::setNumber_of_decimals(int decimals)
+{
+    m_number_of_decimals = decimals;
+    m_message.clear();
+}
+
+void NmeaMessage::setMsgInfo(const QString& talker, const QString& manufacturer, const QString& checksumText,
+                             const QString& message, bool propriatary)
+{
+    m_talker_id = talker;
+    m_manufacturer_id = manufacturer;
+    m_checksum = checksumText;
+    m_message = message;
+    m_propriatary = propriatary;
+}
+
+QString NmeaMessage::addCrcToMsgBuffer(const QString& body)
+{
+    QString out;
+    out.reserve(body.size() + 6);
+    out.append(QLatin1Char('$'));
+    out.append(body);
+    out.append(QLatin1Char('*'));
+    out.append(CRC8::calculateChecksum(body));
+    out.append(QLatin1String("\r\n"));
+    return out;
+}
+
+bool NmeaMessage::setParams(const QStringList& params)
+{
+    std::vector<QStringView> views(params.begin(), params.end());
+    return setParams(NmeaFields{views.data(), static_cast<int>(views.size())});
+}
+
+bool NmeaMessage::setParams(NmeaFields fields)
+{
+    // The decoders report failures as values; this is the one place that stops anything
+    // thrown below (allocation failure) from leaving a sentence half-decoded as valid.
+    try {
+        return decodeFields(fields);
+    } catch (const std::exception& e) {
+        qCWarning(lcNmeaMessage).noquote() << "Error 832. Exception: " << e.what();
+    } catch (...) {
+        qCWarning(lcNmeaMessage).noquote() << "Error 832. Exception: " << -1;
+    }
+    return fail();
+}
+
+bool NmeaMessage::fail()
+{
+    error_ID = ERR_NMEA_FORMAT;
+    return false;
+}
+
+const CountRule* NmeaMessage::matchRule(int count) const
+{
+    const NmeaLayout& l = layout();
+    for (int i = 0; i < l.ruleCount; ++i) {
+        const CountRule& rule = l.rules[i];
+        if (count == rule.count || (rule.orMore && count > rule.count))
+            return &rule;
+    }
+    return nullptr;
+}
+
+bool NmeaMessage::decodeFields(NmeaFields fields)
+{
+    const CountRule* rule = matchRule(fields.count);
+    if (rule == nullptr)
+        return fail();
+    if (!decodeTableFields(fields, 0, rule->decoded))
+        return false;
+    return afterDecode(fields);
+}
+
+bool NmeaMessage::afterDecode(NmeaFields)
+{
+    return true;
+}
+
+// Decodes `count` data fields from field 0 into the table rows that take a data field.
+bool NmeaMessage::decodeTableFields(NmeaFields fields, int from, int count)
+{
+    const NmeaLayout& l = layout();
+    int index = from;
+    const int end = from + count;
+    for (int row = 0; row < l.fieldCount && index < end; ++row) {
+        const NmeaField& field = l.fields[row];
+        if (field.in == FieldIn::None)
+            continue;
+        if (index >= fields.count)
+            return fail();
+        if (!decodeField(field, fields[index]))
+            return fail();
+        ++index;
+    }
+    return true;
+}
+
+namespace {
+bool isChoice(QStringView text, const char* choices)
+{
+    QLatin1String list(choices);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype bar = list.indexOf(QLatin1Char('|'), start);
+        const QLatin1String word = list.mid(start, bar < 0 ? -1 : bar - start);
+        if (text == word)
+            return true;
+        if (bar < 0)
+            return false;
+        start = bar + 1;
+    }
+}
+} // namespace
+
+bool NmeaMessage::decodeField(const NmeaField& field, QStringView text)
+{
+    void* target = field.ref(this);
+    bool ok = true;
+    switch (field.in) {
+    case FieldIn::None:
+    case FieldIn::Skip:
+        return true;
+    case FieldIn::Text:
+        *static_cast<QString*>(target) = text.toString();
+        return true;
+    case FieldIn::Choice:
+        if (!isChoice(text, field.choices))
+            return false;
+        *static_cast<QString*>(target) = text.toString();
+        return true;
+    case FieldIn::Bool01:
+        if (text != QLatin1String("1") && text != QLatin1String("0"))
+            return false;
+        *static_cast<bool*>(target) = text == QLatin1String("1");
+        return true;
+    case FieldIn::BoolInt: {
+        // An empty field carries no command: not a value to act on.
+        if (text.isEmpty())
+            return false;
+        const int value = NmeaParser::StringToInt(text, &ok);
+        *static_cast<bool*>(target) = ok && value != 0;
+        return ok;
+    }
+    case FieldIn::Number:
+        break;
+    }
+
+    switch (field.store) {
+    case FieldStore::Int:
+        *static_cast<int*>(target) = NmeaParser::StringToInt(text, &ok);
+        return ok;
+    case FieldStore::Float:
+        *static_cast<float*>(target) = NmeaParser::StringToFloat(text, &ok);
+        return ok;
+    case FieldStore::UInt8: {
+        const int value = NmeaParser::StringToInt(text, &ok);
+        if (!ok || (value != INT_MAX && (value < 0 || value >= 255)))
+            return false;
+        *static_cast<unsigned char*>(target) = value == INT_MAX ? 255 : static_cast<unsigned char>(value);
+        return true;
+    }
+    case FieldStore::UInt: {
+        const unsigned long value = NmeaParser::StringToULong(text, &ok);
+        if (!ok || (value != ULONG_MAX && value >= UINT_MAX))
+            return false;
+        *static_cast<unsigned int*>(target) = value == ULONG_MAX ? UINT_MAX : static_cast<unsigned int>(value);
+        return true;
+    }
+    case FieldStore::ULong:
+        *static_cast<unsigned long*>(target) = NmeaParser::StringToULong(text, &ok);
+        return ok;
+    default:
+        return false;
+    }
+}
+
+int NmeaMessage::encodedFieldCount() const
+{
+    return layout().fieldCount;
+}
+
+void NmeaMessage::encodeField(const NmeaField& field, QString& out)
+{
+    const void* source = field.ref(this);
+    switch (field.out) {
+    case FieldOut::None:
+    case FieldOut::Empty:
+        return;
+    case FieldOut::Text:
+        out.append(*static_cast<const QString*>(source));
+        return;
+    case FieldOut::Bool01:
+        out.append(*static_cast<const bool*>(source) ? QLatin1Char('1') : QLatin1Char('0'));
+        return;
+    case FieldOut::Fixed:
+    case FieldOut::FixedN:
+    case FieldOut::Signed:
+        if (field.store == FieldStore::Float) {
+            const int decimals = field.out == FieldOut::FixedN ? m_number_of_decimals : field.width;
+            NmeaParser::appendFloat(out, *static_cast<const float*>(source), decimals, field.out == FieldOut::Signed);
+        }
+        return;
+    case FieldOut::Int:
+    case FieldOut::ZeroPadded: {
+        const int width = field.out == FieldOut::ZeroPadded ? field.width : 0;
+        switch (field.store) {
+        case FieldStore::Int:
+            if (width > 0) {
+                const int v = *static_cast<const int*>(source);
+                if (v != INT_MAX)
+                    out.append(NmeaParser::IntToString_FixedLength(v, width, '0'));
+            } else {
+                NmeaParser::appendInt(out, *static_cast<const int*>(source));
+            }
+            return;
+        case FieldStore::UInt8: {
+            const unsigned char v = *static_cast<const unsigned char*>(source);
+            if (v != 255)
+                NmeaParser::appendULong(out, v, width);
+            return;
+        }
+        case FieldStore::UInt: {
+            const unsigned int v = *static_cast<const unsigned int*>(source);
+            if (v != UINT_MAX)
+                NmeaParser::appendULong(out, v, width);
+            return;
+        }
+        case FieldStore::ULong: {
+            const unsigned long v = *static_cast<const unsigned long*>(source);
+            if (v != ULONG_MAX)
+                NmeaParser::appendULong(out, v, width);
+            return;
+        }
+        case FieldStore::Bool:
+            out.append(*static_cast<const bool*>(source) ? QLatin1Char('1') : QLatin1Char('0'));
+            return;
+        default:
+            return;
+        }
+    }
+    }
+}
+
+QString NmeaMessage::address() const
+{
+    const NmeaLayout& l = layout();
+    switch (l.address) {
+    case AddressStyle::Proprietary:
+        return QLatin1String("PTRV") + m_message_type;
+    case AddressStyle::FixedTalker:
+        return QLatin1String(l.fixedTalker) + m_message_type;
+    case AddressStyle::Talker:
+        break;
+    }
+    return m_talker_id + m_message_type;
+}
+
+void NmeaMessage::encodeFields(QString& out)
+{
+    const NmeaLayout& l = layout();
+    const int count = std::min(encodedFieldCount(), l.fieldCount);
+    for (int row = 0; row < count; ++row) {
+        const NmeaField& field = l.fields[row];
+        if (field.out == FieldOut::None)
+            continue;
+        out.append(QLatin1Char(','));
+        encodeField(field, out);
+    }
+}
+
+QString NmeaMessage::formatBody()
+{
+    QString body;
+    body.reserve(88);
+    body.append(address());
+    encodeFields(body);
+    return body;
+}
+
+QString NmeaMessage::getMsgBuffer()
+{
+    if (m_message.isEmpty())
+        m_message = addCrcToMsgBuffer(formatBody());
+    return m_message;
+}

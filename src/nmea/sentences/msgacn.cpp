@@ -1,0 +1,3 @@
+#include "msgacn.h"
+
+const NmeaLayout MsgACN::Layout = {"MsgACN", "ACN", AddressStyle::Talker, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, false};

@@ -1,0 +1,3 @@
+#include "msgcppc.h"
+
+const NmeaLayout MsgCPPC::Layout = {"MsgCPPC", "CPPC", AddressStyle::Proprietary, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, false};

@@ -1,0 +1,3 @@
+#include "msgdtl.h"
+
+const NmeaLayout MsgDTL::Layout = {"MsgDTL", "DTL", AddressStyle::Proprietary, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, false};

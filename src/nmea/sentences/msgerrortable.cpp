@@ -1,0 +1,3 @@
+#include "msgerrortable.h"
+
+const NmeaLayout MsgERRORTABLE::Layout = {"MsgERRORTABLE", "ERRORTABLE", AddressStyle::Proprietary, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, false};

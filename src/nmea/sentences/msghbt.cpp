@@ -1,0 +1,3 @@
+#include "msghbt.h"
+
+const NmeaLayout MsgHBT::Layout = {"MsgHBT", "HBT", AddressStyle::Talker, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, false};

@@ -1,0 +1,3 @@
+#include "msgstl.h"
+
+const NmeaLayout MsgSTL::Layout = {"MsgSTL", "STL", AddressStyle::Proprietary, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, false};

@@ -1,0 +1,3 @@
+#include "msgtst.h"
+
+const NmeaLayout MsgTST::Layout = {"MsgTST", "TST", AddressStyle::Proprietary, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, false};
