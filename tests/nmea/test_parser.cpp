@@ -1,0 +1,1 @@
+// Parser framing and identification.

@@ -1,0 +1,1 @@
+// Edge cases of the sentence classes beyond their samples.
