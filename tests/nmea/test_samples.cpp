@@ -22,7 +22,7 @@ struct SampleCase
 
 void PrintTo(const SampleCase& c, std::ostream* os)
 {
-    *os << c.layout->className << " " << c.sample->line;
+    *os << c.layout->className << " " << c.sample->name;
 }
 
 std::vector<SampleCase> allSamples()
