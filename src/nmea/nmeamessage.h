@@ -3,29 +3,13 @@
 #pragma once
 
 #include "nmeafield.h"
+#include "nmeamessageerrortype.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <cstdint>
 
-enum NmeaMessageErrorType
-{
-    NO_ERROR = 0,
-    START_CHARACTER_ERROR = 1,
-    MANUFACTURER_ID_MESSAGE_TYPE_ERROR = 2,
-    TALKER_ID_MESSAGE_TYPE_ERROR = 3,
-    MAX_PARAMETER_NUMBER_ERROR = 4,
-    MAX_PARAMETER_LENGHT_ERROR = 5,
-    CHECKSUM_LENGHT_ERROR = 6,
-    END_CHARACTER_ERROR = 7,
-    CHECKSUM_ERROR = 8,
-    ERR_NMEA_FORMAT = 9,
-    ERR_MAX_LENGTH = 10,
-};
-
-// The service log's text for an error type ("Unknown reason!" for any other value).
-QString nmeaErrorText(int errorType);
 
 // A sentence's data fields as views into the received line.
 struct NmeaFields
