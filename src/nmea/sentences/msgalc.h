@@ -1,6 +1,6 @@
 // ALC: the list of active alerts, one entry of four fields per alert instance.
-// $VDALC,1,1,0,2,TRV,001,1,3,TRV,002,1,1*hh
-//        | | | | '---entry------'  '---entry---'
+// $VDALC,1,1,0,2,TRV,1,1,3,TRV,2,1,1*5F
+//        | | | | '--entry--' '--entry--' mnemonic, identifier, instance, revision counter
 //        | | | number of entries
 //        | | sequential message identifier
 //        | sentence number
@@ -33,9 +33,18 @@ class MsgALC : public NmeaSentence<MsgALC>
 public:
     static constexpr unsigned long ALChash = nmeaTypeHash("ALC");
     static const NmeaLayout Layout;
+
     MsgALC();
     void addSentence(const MsgSingleALC& entry);
 
+    // Formats every time: the list is filled after construction and has no received form.
+    QString getMsgBuffer() override;
+
+    // Despite its name, the number of entries in sentenceList.
     int totalNumberOfSentences = 0;
     QList<MsgSingleALC> sentenceList;
+
+protected:
+    bool decodeFields(NmeaFields fields) override;
+    void encodeFields(QString& out) override;
 };
