@@ -1,4 +1,6 @@
-// Placeholder until the sentence's fields are declared.
+// PNG: the sensor's ping sentence, carrying only its system identifier.
+// $PTRVPNG,4*41
+//          system identifier
 #pragma once
 
 #include "nmeamessage.h"
@@ -8,5 +10,9 @@ class MsgPNG : public NmeaSentence<MsgPNG>
 public:
     static constexpr unsigned long PNGhash = nmeaTypeHash("PNG");
     static const NmeaLayout Layout;
+
     MsgPNG() = default;
+    explicit MsgPNG(int systemID);
+
+    int systemID = NMEA_NA_INT;
 };

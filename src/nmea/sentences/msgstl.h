@@ -1,4 +1,7 @@
-// Placeholder until the sentence's fields are declared.
+// STL: trip and total distance through water.
+// $PTRVSTL,12.3,4567.8*43
+//          |    total distance, NM
+//          trip distance, NM
 #pragma once
 
 #include "nmeamessage.h"
@@ -8,5 +11,10 @@ class MsgSTL : public NmeaSentence<MsgSTL>
 public:
     static constexpr unsigned long STLhash = nmeaTypeHash("STL");
     static const NmeaLayout Layout;
+
     MsgSTL() = default;
+    MsgSTL(float tripValue, float totalValue);
+
+    float tripValue = NMEA_NA_FLOAT;
+    float totalValue = NMEA_NA_FLOAT;
 };
