@@ -1,4 +1,6 @@
-// Placeholder until the sentence's fields are declared.
+// CPPC: a display's acknowledgement.
+// $PTRVCPPC,1*1D
+//           acknowledgement, always 1
 #pragma once
 
 #include "nmeamessage.h"
@@ -8,5 +10,11 @@ class MsgCPPC : public NmeaSentence<MsgCPPC>
 public:
     static constexpr unsigned long CPPChash = nmeaTypeHash("CPPC");
     static const NmeaLayout Layout;
+
     MsgCPPC() = default;
+
+    int systemAck = NMEA_NA_INT;
+
+protected:
+    bool afterDecode(NmeaFields fields) override;
 };

@@ -1,4 +1,6 @@
-// Placeholder until the sentence's fields are declared.
+// RSTO: reset of the total distance.
+// $PTRVRSTO,*36
+// No data fields; a received one may carry any number, which are ignored.
 #pragma once
 
 #include "nmeamessage.h"
@@ -8,5 +10,9 @@ class MsgRSTO : public NmeaSentence<MsgRSTO>
 public:
     static constexpr unsigned long RSTOhash = nmeaTypeHash("RSTO");
     static const NmeaLayout Layout;
+
     MsgRSTO() = default;
+
+protected:
+    void encodeFields(QString& out) override;
 };

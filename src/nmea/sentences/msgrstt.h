@@ -1,4 +1,6 @@
-// Placeholder until the sentence's fields are declared.
+// RSTT: reset of the trip distance.
+// $PTRVRSTT,*2D
+// No data fields; a received one may carry any number, which are ignored.
 #pragma once
 
 #include "nmeamessage.h"
@@ -8,5 +10,9 @@ class MsgRSTT : public NmeaSentence<MsgRSTT>
 public:
     static constexpr unsigned long RSTThash = nmeaTypeHash("RSTT");
     static const NmeaLayout Layout;
+
     MsgRSTT() = default;
+
+protected:
+    void encodeFields(QString& out) override;
 };

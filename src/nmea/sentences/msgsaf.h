@@ -1,4 +1,6 @@
-// Placeholder until the sentence's fields are declared.
+// SAF: selects how the output speeds are smoothed.
+// $PTRVSAF,2*4A
+//          smoothing mode, 0 to 2
 #pragma once
 
 #include "nmeamessage.h"
@@ -8,5 +10,8 @@ class MsgSAF : public NmeaSentence<MsgSAF>
 public:
     static constexpr unsigned long SAFhash = nmeaTypeHash("SAF");
     static const NmeaLayout Layout;
+
     MsgSAF() = default;
+
+    int outputFrom = NMEA_NA_INT;
 };

@@ -1,4 +1,7 @@
-// Placeholder until the sentence's fields are declared.
+// SLP: puts a display to sleep or wakes it; the unit relays it to the displays.
+// $PTRVSLP,II0002,1*7C
+//          |      sleep: any non-zero integer; written as 1 or 0
+//          SFI of the display
 #pragma once
 
 #include "nmeamessage.h"
@@ -8,5 +11,9 @@ class MsgSLP : public NmeaSentence<MsgSLP>
 public:
     static constexpr unsigned long SLPhash = nmeaTypeHash("SLP");
     static const NmeaLayout Layout;
+
     MsgSLP() = default;
+
+    QString targetSFI;
+    bool setToSleep = false;
 };

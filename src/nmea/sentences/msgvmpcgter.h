@@ -1,4 +1,6 @@
-// Placeholder until the sentence's fields are declared.
+// VMPCGTER: a display asks for the unit's error report.
+// $PTRVVMPCGTER,9*19
+//               request: 0 the latest error code, 1 or 9 the error table
 #pragma once
 
 #include "nmeamessage.h"
@@ -8,5 +10,8 @@ class MsgVMPCGTER : public NmeaSentence<MsgVMPCGTER>
 public:
     static constexpr unsigned long VMPCGTERhash = nmeaTypeHash("VMPCGTER");
     static const NmeaLayout Layout;
+
     MsgVMPCGTER() = default;
+
+    int msgComand = NMEA_NA_INT;
 };
