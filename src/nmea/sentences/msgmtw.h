@@ -1,4 +1,7 @@
-// Placeholder until the sentence's fields are declared.
+// MTW: water temperature.
+// $VDMTW,12.5,C*07
+//        |    unit: C
+//        water temperature, degrees Celsius
 #pragma once
 
 #include "nmeamessage.h"
@@ -8,5 +11,10 @@ class MsgMTW : public NmeaSentence<MsgMTW>
 public:
     static constexpr unsigned long MTWhash = nmeaTypeHash("MTW");
     static const NmeaLayout Layout;
+
     MsgMTW() = default;
+    MsgMTW(float waterTemperature_, const QString& unitOfMeasurement_);
+
+    float waterTemperature = NMEA_NA_FLOAT;
+    QString unitOfMeasurement;
 };
