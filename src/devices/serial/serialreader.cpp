@@ -1,0 +1,104 @@
+#include "serialreader.h"
+
+#include "logger.h"
+#include "nmeaparser.h"
+
+#include <QElapsedTimer>
+#include <QMetaMethod>
+#include <memory>
+
+SerialReader::SerialReader(QObject* parent) : QObject(parent), port(this)
+{
+    connect(&port, &SerialLine::readyRead, this, &SerialReader::readNmeaPacket);
+}
+
+bool SerialReader::init(const char* device, int baud)
+{
+    if (!SerialLine::isAcceptedBaud(baud))
+        return false;
+    const QString name = QString::fromLatin1(device);
+    m_sensor_port = name == QLatin1String("ttyS3");
+    const bool opened = port.open(name, baud);
+    uartDevicePath = port.path();
+    if (!opened) {
+        Logger::instance()->append(QStringLiteral("Error opening port: ") + uartDevicePath, LOG_ERROR);
+        return false;
+    }
+    buffer.clear();
+    Logger::instance()->append(QStringLiteral("Opened port for reading: ") + uartDevicePath, LOG_INFO);
+    return true;
+}
+
+void SerialReader::close()
+{
+    port.close();
+    Logger::instance()->append(QStringLiteral("Closed port ") + uartDevicePath, LOG_INFO);
+}
+
+void SerialReader::enableReceiving(bool enable)
+{
+    bReceivingEnabled = enable;
+}
+
+QByteArray SerialReader::readAvaiable(int count, int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (port.bytesAvailable() < count && elapsed.elapsed() < timeoutMs)
+        port.waitForReadyRead(static_cast<int>(std::max<qint64>(1, timeoutMs - elapsed.elapsed())));
+    return port.port()->read(count);
+}
+
+void SerialReader::discast()
+{
+    port.readAll();
+}
+
+int SerialReader::sendMessage(const QString& text)
+{
+    if (m_sensor_port)
+        Logger::instance()->append(text, LOG_INFO);
+    return static_cast<int>(port.writeBounded(text.toLatin1()));
+}
+
+int SerialReader::sendByteArray(const QByteArray& bytes)
+{
+    return static_cast<int>(port.writeBounded(bytes));
+}
+
+void SerialReader::readNmeaPacket()
+{
+    buffer.append(QString::fromLatin1(port.readAll()));
+    const qsizetype dollar = buffer.indexOf(QLatin1Char('$'));
+    if (dollar < 0) {
+        Logger::instance()->append(QStringLiteral("discard nmea buff: ") + buffer, LOG_WARNING);
+        buffer.clear();
+        return;
+    }
+    if (dollar > 0)
+        buffer.remove(0, dollar);
+    takeLines();
+    if (buffer.size() > SerialLine::MAX_LINE_BUFFER) {
+        Logger::instance()->append(QStringLiteral("discard nmea buff: ") + buffer.left(82), LOG_WARNING);
+        buffer.clear();
+    }
+}
+
+void SerialReader::takeLines()
+{
+    for (;;) {
+        const qsizetype lf = buffer.indexOf(QLatin1Char('\n'));
+        if (lf < 0)
+            return;
+        const QString line = buffer.left(lf + 1);
+        buffer.remove(0, lf + 1);
+        std::unique_ptr<NmeaMessage> message(NmeaParser::parse(line));
+        if (message->errorType() != NO_ERROR)
+            Logger::instance()->append(QStringLiteral("Error NMEA:") + line + QStringLiteral("Error index: ") +
+                                           QString::number(message->errorType()),
+                                       LOG_ERROR);
+        // The one receiver owns what it is given; with nobody listening the object is dropped here.
+        if (bReceivingEnabled && isSignalConnected(QMetaMethod::fromSignal(&SerialReader::receivedSerialNmea)))
+            emit receivedSerialNmea(message.release());
+    }
+}

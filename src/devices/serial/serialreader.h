@@ -1,0 +1,61 @@
+// An NMEA channel ("Nmea_1" on ttyS1, "Nmea_2" on ttyS2) or the debug port (ttyS0): cuts
+// received bytes into lines, parses them and emits the sentence objects; writes output.
+// Lives in the main thread.
+#pragma once
+
+#include "serialline.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+
+class NmeaMessage;
+
+class SerialReader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SerialReader(QObject* parent = nullptr);
+
+    bool init(const char* device, int baud);
+    void close();
+    void enableReceiving(bool enable);
+    bool isReceivingEnabled() const { return bReceivingEnabled; }
+    QByteArray readAvaiable(int count, int timeoutMs);
+    void discast();
+    int sendMessage(const QString& text);
+    int sendByteArray(const QByteArray& bytes);
+    bool getWaitForAck() const { return waitForMute; }
+    void setWaitForAck(bool wait) { waitForMute = wait; }
+    bool getMuteOn() const { return muteOn; }
+    void setMuteOn(bool on) { muteOn = on; }
+    bool isOpen() const { return port.isOpen(); }
+    QString devicePath() const { return uartDevicePath; }
+    qint64 droppedSentences() const { return port.droppedWrites(); }
+    SerialLine* line() { return &port; }
+
+public slots:
+    void readNmeaPacket();
+
+signals:
+    void receivedSerialNmea(NmeaMessage* message);
+    void sigSynchConfirmed(bool on);
+    void sigReceivedDat();
+    void receivedInvalidDataFromSensor();
+    void receivedValidDataFromSensor();
+    void sigSendBinaryToUDP(QByteArray data);
+
+private:
+    void takeLines();
+
+    SerialLine port;
+    bool m_sensor_port = false;
+    QString buffer;
+    QQueue<NmeaMessage*> message_buffer;
+    bool lock = false;
+    bool waitForMute = false;
+    bool muteOn = false;
+    QString uartDevicePath;
+    bool bReceivingEnabled = false;
+};
