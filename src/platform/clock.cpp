@@ -17,6 +17,9 @@ void Clock::setFixedMs(qint64 ms)
 
 void Clock::advanceMs(qint64 ms)
 {
-    const qint64 fixed = s_fixed.load();
-    s_fixed.store((fixed >= 0 ? fixed : QDateTime::currentMSecsSinceEpoch()) + ms);
+    qint64 fixed = s_fixed.load();
+    // Two threads advancing at once both count.
+    while (!s_fixed.compare_exchange_weak(fixed,
+                                          (fixed >= 0 ? fixed : QDateTime::currentMSecsSinceEpoch()) + ms)) {
+    }
 }

@@ -11,6 +11,22 @@
 namespace {
 QMutex logLock;
 
+// One command per line: a line end or other control character in an argument must not
+// forge a second recorded command.
+QString escaped(const QString& word)
+{
+    QString out;
+    for (const QChar c : word) {
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool record(const QString& program, const QStringList& arguments)
 {
     // A path argument that leaves the root is refused, so that nothing outside is touched.
@@ -21,8 +37,9 @@ bool record(const QString& program, const QStringList& arguments)
     QFile log(CommandRunner::logPath());
     if (!log.open(QIODevice::Append | QIODevice::Text))
         return false;
-    QStringList words{program};
-    words += arguments;
+    QStringList words{escaped(program)};
+    for (const QString& a : arguments)
+        words += escaped(a);
     log.write(words.join(QLatin1Char(' ')).toUtf8() + '\n');
     return true;
 }

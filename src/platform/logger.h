@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <atomic>
 
 enum LogLevel
 {
@@ -17,11 +18,15 @@ enum LogLevel
     LOG_DEBUG = 3,
 };
 
+// Lives in the main thread (its timer and the file writing run there); append() and
+// appendNmeaError() may be called from any thread.
 class Logger : public QObject
 {
     Q_OBJECT
 public:
     static Logger* instance();
+    // The process uses instance(); a test builds its own logger with a clean buffer.
+    explicit Logger(QObject* parent = nullptr);
 
     void append(const QString& text, LogLevel level = LOG_INFO);
     void appendNmeaError(const QString& a, const QString& b, NmeaMessageErrorType error);
@@ -29,15 +34,27 @@ public:
     static QString getNmeaErrorReason(int error);
     QString getTimeString() const;
     bool checkIfUSB_Present();
+    // Chooses the name of the next log file (and compresses the previous one); the caller
+    // decides when it takes effect.
     QString getLogName();
     void bufferCheck();
 
     // The unit name that log files are named after (from the main unit's setup record).
+    // A name that cannot be a plain file name on the stick falls back to "Main Unit".
     void setUnitName(const QString& name);
     // The current UTC time stamp text (from the GPS input); empty gives "000000.00".
     void setTimeString(const QString& utc);
     // Lines written to the buffer so far (tests and the demo read the log through this).
     QString bufferedText() const;
+    // The file the next write goes to, relative to the stick's folder; empty before a stick was seen.
+    QString currentLogName() const;
+    // The stick's folder on this host, with a trailing "/".
+    static QString usbFolder();
+
+    // Size above which a new file is started (30 MiB minus one byte).
+    static constexpr qint64 MaxLogFileSize = 31457279;
+    // Lines kept in memory while no stick takes them.
+    static constexpr int MaxBufferedLines = 999;
 
 public slots:
     void dump();
@@ -46,10 +63,14 @@ signals:
     void sigDevicePresent();
 
 private:
-    Logger();
+    static void startInstanceTimer();
+    void startDumpTimer();
+    void addLineLocked(const QString& line);
+    QString fileUnitName() const;
 
-    bool m_previous_stick_state = false;
-    bool m_stick_state = false;
+    std::atomic<bool> m_previous_stick_state{false};
+    std::atomic<bool> m_stick_state{false};
+    static std::atomic<Logger*> m_instance;
     QTimer m_dump_timer;
     QString m_log_name;
     QString m_buffer;

@@ -46,7 +46,11 @@ bool PathResolver::isDefaultRoot()
 QString PathResolver::resolve(const QString& boardPath)
 {
     const QString base = root();
-    const QString inner = clean(QLatin1Char('/') + boardPath);
+    QString inner = clean(QLatin1Char('/') + boardPath);
+    // cleanPath keeps ".." that climbs above "/"; like the kernel, stop at the root instead,
+    // so that no board path can name a file outside it.
+    while (inner == QLatin1String("/..") || inner.startsWith(QLatin1String("/../")))
+        inner = inner.size() == 3 ? QStringLiteral("/") : inner.mid(3);
     if (base == QLatin1String("/"))
         return inner;
     return base + inner;

@@ -12,6 +12,7 @@ public:
     static QString root();
     static bool isDefaultRoot();
     // "/dev/ttyS3" -> root + "/dev/ttyS3"; a relative path is taken as relative to the root.
+    // ".." never climbs above the root: "/../etc" -> root + "/etc".
     static QString resolve(const QString& boardPath);
     // The application directory ("/opt" on the board) holding setup and configuration files.
     static QString appDir();
