@@ -25,15 +25,17 @@ void PrintTo(const SampleCase& c, std::ostream* os)
     *os << c.layout->className << " " << c.sample->name;
 }
 
-std::vector<SampleCase> allSamples()
+std::vector<SampleCase> allSamples(bool onlyReencoding = false)
 {
     std::vector<SampleCase> cases;
     for (const SentenceEntry& e : SentenceRegistry::factoryEntries())
         for (int i = 0; i < e.layout->sampleCount; ++i)
-            cases.push_back({e.layout, &e.layout->samples[i], true});
+            if (!onlyReencoding || e.layout->samples[i].reencodes)
+                cases.push_back({e.layout, &e.layout->samples[i], true});
     for (const SentenceEntry& e : SentenceRegistry::outputOnlyEntries())
         for (int i = 0; i < e.layout->sampleCount; ++i)
-            cases.push_back({e.layout, &e.layout->samples[i], false});
+            if (!onlyReencoding || e.layout->samples[i].reencodes)
+                cases.push_back({e.layout, &e.layout->samples[i], false});
     return cases;
 }
 
@@ -51,6 +53,10 @@ class SentenceSamples : public ::testing::TestWithParam<SampleCase>
 {
 protected:
     void SetUp() override { SentenceSettings::reset(); }
+};
+
+class SentenceEncoding : public SentenceSamples
+{
 };
 
 TEST_P(SentenceSamples, ParsesToItsClassWithExpectedMembers)
@@ -73,11 +79,9 @@ TEST_P(SentenceSamples, ParsesToItsClassWithExpectedMembers)
     }
 }
 
-TEST_P(SentenceSamples, ReencodesToTheSameText)
+TEST_P(SentenceEncoding, ReencodesToTheSameText)
 {
     const SampleCase& c = GetParam();
-    if (!c.sample->reencodes)
-        GTEST_SKIP() << "sample is read-only";
     const QString line = QString::fromLatin1(c.sample->line);
     std::unique_ptr<NmeaMessage> message;
     if (c.factory) {
@@ -116,6 +120,7 @@ std::string sampleName(const ::testing::TestParamInfo<SampleCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, SentenceSamples, ::testing::ValuesIn(allSamples()), sampleName);
+INSTANTIATE_TEST_SUITE_P(AllClasses, SentenceEncoding, ::testing::ValuesIn(allSamples(true)), sampleName);
 
 TEST(SentenceRegistry, FactoryTableIsSortedAndKeyedByType)
 {
