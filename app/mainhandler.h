@@ -1,0 +1,115 @@
+// The one place where the unit's parts are created and wired: serial lines, sensor link,
+// board lines and, as they arrive, the network, setup, alerts and the rest. It also holds
+// sensor power, mute ("synch") and standby control. Lives in the main thread.
+#pragma once
+
+#include "serialreader.h"
+#include "serialsensor.h"
+#include "spiextension.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+
+class GPIO;
+class IP_handler;
+class NmeaMessage;
+
+class MainHandler : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int SENSOR_FIRST_CONTACT_MS = 5000;
+    static constexpr int MUTE_RESEND_MS = 100;
+    static constexpr int MUTE_MAX_SENDS = 10;
+    static constexpr int STANDBY_OFF_DELAY_MS = 3000;
+    static constexpr int INITIAL_CONFIG_REPEAT_MS = 60000;
+
+    explicit MainHandler(QObject* parent = nullptr);
+    ~MainHandler() override;
+
+    bool initSerial();
+    void turnSensorOn();
+    void turnSensorOff();
+    void sensorReset();
+    bool isSensorPowered();
+    bool isRV2_SensorValid() const { return !sensorHeartBeatAlarmOn; }
+
+    static bool synchOnState() { return synchOn.load(); }
+    int muteCommandCount() const { return mute_command_count; }
+    SerialSensor& sensorPort() { return serialReaderSensor; }
+    SerialReader& nmeaPort(int channel) { return channel == 2 ? serialReaderNmea_2 : serialReaderNmea_1; }
+    quint64 validSensorSentences() const { return OK_sensor_NMEA_count; }
+    quint64 invalidSensorSentences() const { return NOK_sensor_NMEA_count; }
+
+public slots:
+    void slotRequestSNF();
+    void slotSendInitialConfigToSensor();
+    void slotSendConfigToSensor();
+    void slotSynchRequest(bool on);
+    void slotSendMuteCommandToRV2();
+    void slotSynchConfirmed(bool on);
+    void slotSynchOffNmeaReceived(bool on);
+    void slotSetupSynchRequest(bool on);
+    void slotShotDownSensor(bool standby);
+    void slotStandbyTurnSensorOff();
+    void slotStandbyTurnSensorOn();
+    void Reload_FPGA();
+    void slotReloadSensorRV2();
+    void slotSendSyncRV1_RV2();
+    void slotStopSensorUart(bool stop);
+    void slotChannelBaudChanged(const QString& channel, int baud);
+    void slotSendOnNmeaOutput(int channel, NmeaMessage* message);
+    void handleNmea_1_message(NmeaMessage* message);
+    void handleNmea_2_message(NmeaMessage* message);
+    void handleSensor_message(NmeaMessage* message);
+    void slotValidSensorMsg();
+    void slotInvalidSensorMsg();
+
+signals:
+    void sigSendConfig();
+    void sigSendInitialConfig();
+
+private slots:
+    // Sends the sensor's initial configuration; the sensor command thread takes this over.
+    void sendInitialConfigNow();
+
+private:
+    void connectSensorPort();
+
+    bool displayHeartBeatAlarmOn = false;
+    bool sensorHeartBeatAlarmOn = false;
+    static std::atomic<bool> synchOn;
+    bool dataLoggingOn = true;
+    int testCounter = 0;
+    SerialReader serialReaderNmea_1;
+    SerialReader serialReaderNmea_2;
+    SerialReader serialReaderDbgu;
+    SerialSensor serialReaderSensor;
+    IP_handler* ip_handler = nullptr;
+    int heartBeatOutCounter = 0;
+    SpiExtension spiExtension;
+
+    // Sensor power, mute and first-contact state.
+    std::atomic<bool> muteFromStandby{false};
+    std::atomic<bool> firstSynch{true};
+    QByteArray mute_byte_command;
+    int mute_command_count = 0;
+    bool firstConfigToSensor = true;
+    QTimer timerSNF;
+    QTimer muteTimer;
+    QTimer initialConfigRepeat;
+    quint64 OK_sensor_NMEA_count = 0;
+    quint64 NOK_sensor_NMEA_count = 0;
+
+    std::unique_ptr<GPIO> SEN_OFF_PC21;
+    std::unique_ptr<GPIO> E_OFF_PC20;
+    std::unique_ptr<GPIO> RX2DPOL_PE31;
+    std::unique_ptr<GPIO> RX2DPOL_PB26;
+    std::unique_ptr<GPIO> RX2DPOL_PB27;
+    std::unique_ptr<GPIO> CAN_RX_PD14;
+    std::unique_ptr<GPIO> RV1_LED_PE24;
+};
