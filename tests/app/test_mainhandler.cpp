@@ -1,0 +1,148 @@
+// The main handler on a simulated board with pseudo-terminals for its four UARTs:
+// sensor power, mute handshake, reload frame, port release and baud changes.
+#include "eventloop.h"
+#include "i2cbus.h"
+#include "mainhandler.h"
+#include "pathresolver.h"
+#include "pseudoterminal.h"
+#include "simulatedboard.h"
+#include "spilink.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QByteArray MUTE_ON("$\x13$", 3);
+
+class MainHandlerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        PathResolver::setRoot(root.path());
+        for (int n = 0; n < 4; ++n) {
+            ASSERT_TRUE(ptys[n].open());
+            ASSERT_TRUE(ptys[n].link(PathResolver::resolve(QStringLiteral("/dev/ttyS%1").arg(n))));
+        }
+        board = std::make_unique<SimulatedBoard>(PathResolver::root());
+        I2cBus::setInstance(board.get());
+        SpiLink::setInstance(board.get());
+        handler = std::make_unique<MainHandler>();
+    }
+    void TearDown() override
+    {
+        handler.reset();
+        I2cBus::setInstance(nullptr);
+        SpiLink::setInstance(nullptr);
+    }
+
+    QByteArray sensorBytesFor(int ms)
+    {
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            out += ptys[3].read(5);
+        }
+        return out;
+    }
+
+    QByteArray gpioValue(const char* pin)
+    {
+        QFile f(PathResolver::resolve(QStringLiteral("/sys/class/gpio/pio%1/value").arg(QLatin1String(pin))));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir root;
+    std::array<PseudoTerminal, 4> ptys;
+    std::unique_ptr<SimulatedBoard> board;
+    std::unique_ptr<MainHandler> handler;
+};
+
+TEST_F(MainHandlerTest, StartupPowersTheSensorAndOpensEveryPort)
+{
+    EXPECT_EQ(gpioValue("C21"), QByteArray("1"));
+    EXPECT_EQ(gpioValue("C20"), QByteArray("1"));
+    EXPECT_EQ(gpioValue("E31"), QByteArray("0"));
+    EXPECT_TRUE(handler->sensorPort().isOpen());
+    EXPECT_TRUE(handler->nmeaPort(1).isOpen());
+    EXPECT_TRUE(handler->nmeaPort(2).isOpen());
+    handler->turnSensorOff();
+    EXPECT_EQ(gpioValue("C21"), QByteArray("0"));
+}
+
+TEST_F(MainHandlerTest, FirstContactSendsTheInitialConfiguration)
+{
+    handler->slotRequestSNF();
+    const QByteArray sent = sensorBytesFor(200);
+    EXPECT_EQ(sent, QByteArray("$PTRVCFG,4,2,1,3,00,1110*47\r\n"));
+    EXPECT_TRUE(handler->sensorPort().isRepeating());
+}
+
+TEST_F(MainHandlerTest, UnacknowledgedMuteIsSentTenTimes)
+{
+    handler->slotSynchRequest(true);
+    const QByteArray sent = sensorBytesFor(1500);
+    EXPECT_EQ(sent, MUTE_ON.repeated(10));
+    EXPECT_EQ(handler->muteCommandCount(), 10);
+    EXPECT_FALSE(MainHandler::synchOnState());
+}
+
+TEST_F(MainHandlerTest, AcknowledgedMuteStopsAndARepeatedRequestIsIgnored)
+{
+    handler->slotSynchRequest(true);
+    EXPECT_EQ(sensorBytesFor(30), MUTE_ON);
+    ptys[3].write(QByteArray("\x13", 1));
+    ASSERT_TRUE(processUntil([] { return MainHandler::synchOnState(); }, 1000));
+    EXPECT_EQ(sensorBytesFor(400), QByteArray());
+    EXPECT_TRUE(handler->sensorPort().getMuteOn());
+    EXPECT_LE(handler->muteCommandCount(), 2);
+
+    handler->slotSynchRequest(true);
+    EXPECT_EQ(sensorBytesFor(200), QByteArray());
+
+    // While muted the reload frame is held back; unmuted it goes out whole.
+    handler->slotReloadSensorRV2();
+    EXPECT_EQ(sensorBytesFor(100), QByteArray());
+    handler->slotSynchRequest(false);
+    EXPECT_EQ(sensorBytesFor(30), QByteArray("$\x11$", 3));
+    ptys[3].write(QByteArray("\x11", 1));
+    ASSERT_TRUE(processUntil([] { return !MainHandler::synchOnState(); }, 1000));
+    handler->slotReloadSensorRV2();
+    EXPECT_EQ(sensorBytesFor(100), QByteArray("$PTRVFIRM\x00\x13\x10", 12));
+}
+
+TEST_F(MainHandlerTest, TheFirstMuteRequestIsSentEvenForTheCurrentState)
+{
+    handler->slotSynchRequest(false);
+    EXPECT_EQ(sensorBytesFor(30), QByteArray("$\x11$", 3));
+}
+
+TEST_F(MainHandlerTest, SensorUartIsReleasedAndTakenBack)
+{
+    handler->slotStopSensorUart(true);
+    EXPECT_FALSE(handler->sensorPort().isOpen());
+    handler->slotStopSensorUart(false);
+    EXPECT_TRUE(handler->sensorPort().isOpen());
+    ptys[3].write("$PTRVDAT,4,+5.2,9,+5.1,9,+12.5,10,-20,980,+5.3,9,+5.2,9,23.4,23.6*65\r\n");
+    ASSERT_TRUE(processUntil([&] { return handler->validSensorSentences() == 1; }));
+}
+
+TEST_F(MainHandlerTest, ChannelBaudChangeReopensOnlyAcceptedRates)
+{
+    handler->slotChannelBaudChanged(QStringLiteral("Nmea_1"), 38400);
+    EXPECT_TRUE(handler->nmeaPort(1).isOpen());
+    EXPECT_EQ(handler->nmeaPort(1).line()->baud(), 38400);
+    handler->slotChannelBaudChanged(QStringLiteral("Nmea_2"), 9600);
+    EXPECT_EQ(handler->nmeaPort(2).line()->baud(), 4800);
+    handler->slotChannelBaudChanged(QStringLiteral("LAN"), 38400);
+    EXPECT_EQ(handler->nmeaPort(2).line()->baud(), 4800);
+}
+
+} // namespace
