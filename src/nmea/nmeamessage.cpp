@@ -4,6 +4,7 @@
 #include "nmeaparser.h"
 
 #include <QLoggingCategory>
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <exception>
@@ -119,6 +120,22 @@ bool NmeaMessage::decodeTableFields(NmeaFields fields, int from, int count)
 }
 
 namespace {
+
+// Status letters, units and hemispheres are single characters in nearly every sentence:
+// they share one string per character instead of allocating one per field.
+QString fieldText(QStringView text)
+{
+    static const std::array<QString, 128> single = [] {
+        std::array<QString, 128> table;
+        for (char16_t c = 0; c < 128; ++c)
+            table[c] = QString(QChar(c));
+        return table;
+    }();
+    if (text.size() == 1 && text[0].unicode() < 128)
+        return single[text[0].unicode()];
+    return text.toString();
+}
+
 bool isChoice(QStringView text, const char* choices)
 {
     QLatin1String list(choices);
@@ -144,12 +161,12 @@ bool NmeaMessage::decodeField(const NmeaField& field, QStringView text)
     case FieldIn::Skip:
         return true;
     case FieldIn::Text:
-        *static_cast<QString*>(target) = text.toString();
+        *static_cast<QString*>(target) = fieldText(text);
         return true;
     case FieldIn::Choice:
         if (!isChoice(text, field.choices))
             return false;
-        *static_cast<QString*>(target) = text.toString();
+        *static_cast<QString*>(target) = fieldText(text);
         return true;
     case FieldIn::Bool01:
         if (text != QLatin1String("1") && text != QLatin1String("0"))
@@ -264,18 +281,30 @@ void NmeaMessage::encodeField(const NmeaField& field, QString& out)
     }
 }
 
-QString NmeaMessage::address() const
+namespace {
+void appendAddress(const NmeaMessage& message, QString& out)
 {
-    const NmeaLayout& l = layout();
+    const NmeaLayout& l = message.layout();
     switch (l.address) {
     case AddressStyle::Proprietary:
-        return QLatin1String("PTRV") + m_message_type;
+        out.append(QLatin1String("PTRV"));
+        break;
     case AddressStyle::FixedTalker:
-        return QLatin1String(l.fixedTalker) + m_message_type;
+        out.append(QLatin1String(l.fixedTalker));
+        break;
     case AddressStyle::Talker:
+        out.append(message.m_talker_id);
         break;
     }
-    return m_talker_id + m_message_type;
+    out.append(message.m_message_type);
+}
+} // namespace
+
+QString NmeaMessage::address() const
+{
+    QString out;
+    appendAddress(*this, out);
+    return out;
 }
 
 void NmeaMessage::encodeFields(QString& out)
@@ -295,14 +324,25 @@ QString NmeaMessage::formatBody()
 {
     QString body;
     body.reserve(88);
-    body.append(address());
+    appendAddress(*this, body);
     encodeFields(body);
     return body;
 }
 
 QString NmeaMessage::getMsgBuffer()
 {
-    if (m_message.isEmpty())
-        m_message = addCrcToMsgBuffer(formatBody());
+    if (!m_message.isEmpty())
+        return m_message;
+    // addCrcToMsgBuffer(formatBody()) built in one string, without the two intermediate ones.
+    QString text;
+    text.reserve(96);
+    text.append(QLatin1Char('$'));
+    appendAddress(*this, text);
+    encodeFields(text);
+    const unsigned char sum = CRC8::checksumByte(QStringView(text).mid(1));
+    text.append(QLatin1Char('*'));
+    text.append(CRC8::hexByte(sum));
+    text.append(QLatin1String("\r\n"));
+    m_message = text;
     return m_message;
 }
