@@ -293,7 +293,9 @@ void appendAddress(const NmeaMessage& message, QString& out)
         out.append(QLatin1String(l.fixedTalker));
         break;
     case AddressStyle::Talker:
-        out.append(message.m_talker_id);
+        // A talker sentence that arrived under a proprietary address has no talker of its
+        // own; written as "$" + type it would not be a sentence, so it takes the unit's.
+        out.append(message.m_talker_id.isEmpty() ? NmeaParser::getSourceTalker() : message.m_talker_id);
         break;
     }
     out.append(message.m_message_type);
