@@ -404,27 +404,51 @@ unsigned long NmeaParser::StringToULong(QStringView text, bool* ok)
     return value;
 }
 
-void NmeaParser::appendInt(QString& out, int value)
+int NmeaParser::writeInt(char* buffer, int value)
 {
     if (value == INT_MAX)
-        return;
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(QLatin1String(buffer, static_cast<qsizetype>(result.ptr - buffer)));
+        return 0;
+    const auto result = std::to_chars(buffer, buffer + NUMBER_TEXT_MAX, value);
+    return static_cast<int>(result.ptr - buffer);
+}
+
+int NmeaParser::writeFloat(char* buffer, float value, int precision, bool signedPlus)
+{
+    // Not available, and never "nan" or "inf" in a sentence.
+    if (value == FLT_MAX || !std::isfinite(value))
+        return 0;
+    char* out = buffer;
+    if (signedPlus && value > 0.0f)
+        *out++ = '+';
+    // The largest float with 20 decimals and its signs fits in NUMBER_TEXT_MAX.
+    size_t length = formatFixedFloat(out, value, precision);
+    if (length == 0)
+        length =
+            formatFixed(out, static_cast<size_t>(NUMBER_TEXT_MAX - 1), static_cast<double>(value), precision);
+    return static_cast<int>(out - buffer) + static_cast<int>(length);
+}
+
+int NmeaParser::writeULong(char* buffer, unsigned long value, int width)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    const int length = static_cast<int>(result.ptr - digits);
+    const int zeros = std::clamp(width, length, 100) - length;
+    std::memset(buffer, '0', static_cast<size_t>(zeros));
+    std::memcpy(buffer + zeros, digits, static_cast<size_t>(length));
+    return zeros + length;
+}
+
+void NmeaParser::appendInt(QString& out, int value)
+{
+    char buffer[NUMBER_TEXT_MAX];
+    out.append(QLatin1String(buffer, writeInt(buffer, value)));
 }
 
 void NmeaParser::appendFloat(QString& out, float value, int precision, bool signedPlus)
 {
-    // Not available, and never "nan" or "inf" in a sentence.
-    if (value == FLT_MAX || !std::isfinite(value))
-        return;
-    char buffer[128];
-    size_t length = formatFixedFloat(buffer, value, precision);
-    if (length == 0)
-        length = formatFixed(buffer, sizeof buffer, static_cast<double>(value), precision);
-    if (signedPlus && value > 0.0f)
-        out.append(QLatin1Char('+'));
-    out.append(QLatin1String(buffer, static_cast<qsizetype>(length)));
+    char buffer[NUMBER_TEXT_MAX];
+    out.append(QLatin1String(buffer, writeFloat(buffer, value, precision, signedPlus)));
 }
 
 void NmeaParser::appendULong(QString& out, unsigned long value, int width)
