@@ -4,6 +4,7 @@
 #include "nmeaparser.h"
 
 #include <QLoggingCategory>
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <exception>
@@ -119,6 +120,22 @@ bool NmeaMessage::decodeTableFields(NmeaFields fields, int from, int count)
 }
 
 namespace {
+
+// Status letters, units and hemispheres are single characters in nearly every sentence:
+// they share one string per character instead of allocating one per field.
+QString fieldText(QStringView text)
+{
+    static const std::array<QString, 128> single = [] {
+        std::array<QString, 128> table;
+        for (char16_t c = 0; c < 128; ++c)
+            table[c] = QString(QChar(c));
+        return table;
+    }();
+    if (text.size() == 1 && text[0].unicode() < 128)
+        return single[text[0].unicode()];
+    return text.toString();
+}
+
 bool isChoice(QStringView text, const char* choices)
 {
     QLatin1String list(choices);
@@ -144,12 +161,12 @@ bool NmeaMessage::decodeField(const NmeaField& field, QStringView text)
     case FieldIn::Skip:
         return true;
     case FieldIn::Text:
-        *static_cast<QString*>(target) = text.toString();
+        *static_cast<QString*>(target) = fieldText(text);
         return true;
     case FieldIn::Choice:
         if (!isChoice(text, field.choices))
             return false;
-        *static_cast<QString*>(target) = text.toString();
+        *static_cast<QString*>(target) = fieldText(text);
         return true;
     case FieldIn::Bool01:
         if (text != QLatin1String("1") && text != QLatin1String("0"))
@@ -202,107 +219,168 @@ int NmeaMessage::encodedFieldCount() const
     return layout().fieldCount;
 }
 
-void NmeaMessage::encodeField(const NmeaField& field, QString& out)
+namespace {
+
+// The text of one field as Latin-1 into `buffer` (NmeaParser::NUMBER_TEXT_MAX characters):
+// its length, or -1 for a field that has to be written as a string (text that is long or
+// not Latin-1, a zero-padded signed integer).
+int latin1Text(const NmeaField& field, const void* source, int numberOfDecimals, char* buffer)
 {
-    const void* source = field.ref(this);
     switch (field.out) {
     case FieldOut::None:
     case FieldOut::Empty:
-        return;
-    case FieldOut::Text:
-        out.append(*static_cast<const QString*>(source));
-        return;
+        return 0;
+    case FieldOut::Text: {
+        const QString& text = *static_cast<const QString*>(source);
+        if (text.size() > NmeaParser::NUMBER_TEXT_MAX)
+            return -1;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c > 0xFF)
+                return -1;
+            buffer[i] = static_cast<char>(c);
+        }
+        return static_cast<int>(text.size());
+    }
     case FieldOut::Bool01:
-        out.append(*static_cast<const bool*>(source) ? QLatin1Char('1') : QLatin1Char('0'));
-        return;
+        buffer[0] = *static_cast<const bool*>(source) ? '1' : '0';
+        return 1;
     case FieldOut::Fixed:
     case FieldOut::FixedN:
     case FieldOut::Signed:
-        if (field.store == FieldStore::Float) {
-            const int decimals = field.out == FieldOut::FixedN ? m_number_of_decimals : field.width;
-            NmeaParser::appendFloat(out, *static_cast<const float*>(source), decimals, field.out == FieldOut::Signed);
-        }
-        return;
+        if (field.store != FieldStore::Float)
+            return 0;
+        return NmeaParser::writeFloat(buffer, *static_cast<const float*>(source),
+                                      field.out == FieldOut::FixedN ? numberOfDecimals : field.width,
+                                      field.out == FieldOut::Signed);
     case FieldOut::Int:
-    case FieldOut::ZeroPadded: {
-        const int width = field.out == FieldOut::ZeroPadded ? field.width : 0;
-        switch (field.store) {
-        case FieldStore::Int:
-            if (width > 0) {
-                const int v = *static_cast<const int*>(source);
-                if (v != INT_MAX)
-                    out.append(NmeaParser::IntToString_FixedLength(v, width, '0'));
-            } else {
-                NmeaParser::appendInt(out, *static_cast<const int*>(source));
-            }
-            return;
-        case FieldStore::UInt8: {
-            const unsigned char v = *static_cast<const unsigned char*>(source);
-            if (v != 255)
-                NmeaParser::appendULong(out, v, width);
-            return;
-        }
-        case FieldStore::UInt: {
-            const unsigned int v = *static_cast<const unsigned int*>(source);
-            if (v != UINT_MAX)
-                NmeaParser::appendULong(out, v, width);
-            return;
-        }
-        case FieldStore::ULong: {
-            const unsigned long v = *static_cast<const unsigned long*>(source);
-            if (v != ULONG_MAX)
-                NmeaParser::appendULong(out, v, width);
-            return;
-        }
-        case FieldStore::Bool:
-            out.append(*static_cast<const bool*>(source) ? QLatin1Char('1') : QLatin1Char('0'));
-            return;
-        default:
-            return;
-        }
+    case FieldOut::ZeroPadded:
+        break;
     }
+
+    const int width = field.out == FieldOut::ZeroPadded ? field.width : 0;
+    switch (field.store) {
+    case FieldStore::Int:
+        return width > 0 ? -1 : NmeaParser::writeInt(buffer, *static_cast<const int*>(source));
+    case FieldStore::UInt8: {
+        const unsigned char v = *static_cast<const unsigned char*>(source);
+        return v == 255 ? 0 : NmeaParser::writeULong(buffer, v, width);
+    }
+    case FieldStore::UInt: {
+        const unsigned int v = *static_cast<const unsigned int*>(source);
+        return v == UINT_MAX ? 0 : NmeaParser::writeULong(buffer, v, width);
+    }
+    case FieldStore::ULong: {
+        const unsigned long v = *static_cast<const unsigned long*>(source);
+        return v == ULONG_MAX ? 0 : NmeaParser::writeULong(buffer, v, width);
+    }
+    case FieldStore::Bool:
+        buffer[0] = *static_cast<const bool*>(source) ? '1' : '0';
+        return 1;
+    default:
+        return 0;
     }
 }
 
-QString NmeaMessage::address() const
+} // namespace
+
+void NmeaMessage::encodeField(const NmeaField& field, QString& out)
 {
-    const NmeaLayout& l = layout();
+    const void* source = field.ref(this);
+    char buffer[NmeaParser::NUMBER_TEXT_MAX];
+    const int length = latin1Text(field, source, m_number_of_decimals, buffer);
+    if (length > 0) {
+        out.append(QLatin1String(buffer, length));
+    } else if (length < 0 && field.out == FieldOut::Text) {
+        out.append(*static_cast<const QString*>(source));
+    } else if (length < 0) {
+        const int v = *static_cast<const int*>(source);
+        if (v != INT_MAX)
+            out.append(NmeaParser::IntToString_FixedLength(v, field.width, '0'));
+    }
+}
+
+namespace {
+void appendAddress(const NmeaMessage& message, QString& out)
+{
+    const NmeaLayout& l = message.layout();
     switch (l.address) {
     case AddressStyle::Proprietary:
-        return QLatin1String("PTRV") + m_message_type;
+        out.append(QLatin1String("PTRV"));
+        break;
     case AddressStyle::FixedTalker:
-        return QLatin1String(l.fixedTalker) + m_message_type;
+        out.append(QLatin1String(l.fixedTalker));
+        break;
     case AddressStyle::Talker:
+        // A talker sentence that arrived under a proprietary address has no talker of its
+        // own; written as "$" + type it would not be a sentence, so it takes the unit's.
+        out.append(message.m_talker_id.isEmpty() ? NmeaParser::getSourceTalker() : message.m_talker_id);
         break;
     }
-    return m_talker_id + m_message_type;
+    out.append(message.m_message_type);
+}
+} // namespace
+
+QString NmeaMessage::address() const
+{
+    QString out;
+    appendAddress(*this, out);
+    return out;
 }
 
 void NmeaMessage::encodeFields(QString& out)
 {
     const NmeaLayout& l = layout();
     const int count = std::min(encodedFieldCount(), l.fieldCount);
+    // Separators and fields collect as Latin-1 and go into `out` in one append: two appends
+    // per field were half the cost of formatting a sentence.
+    char pending[4 * NmeaParser::NUMBER_TEXT_MAX];
+    int used = 0;
     for (int row = 0; row < count; ++row) {
         const NmeaField& field = l.fields[row];
         if (field.out == FieldOut::None)
             continue;
-        out.append(QLatin1Char(','));
+        if (used + 1 + NmeaParser::NUMBER_TEXT_MAX > static_cast<int>(sizeof pending)) {
+            out.append(QLatin1String(pending, used));
+            used = 0;
+        }
+        pending[used++] = ',';
+        const int length = latin1Text(field, field.ref(this), m_number_of_decimals, pending + used);
+        if (length >= 0) {
+            used += length;
+            continue;
+        }
+        out.append(QLatin1String(pending, used));
+        used = 0;
         encodeField(field, out);
     }
+    if (used > 0)
+        out.append(QLatin1String(pending, used));
 }
 
 QString NmeaMessage::formatBody()
 {
     QString body;
     body.reserve(88);
-    body.append(address());
+    appendAddress(*this, body);
     encodeFields(body);
     return body;
 }
 
 QString NmeaMessage::getMsgBuffer()
 {
-    if (m_message.isEmpty())
-        m_message = addCrcToMsgBuffer(formatBody());
+    if (!m_message.isEmpty())
+        return m_message;
+    // addCrcToMsgBuffer(formatBody()) built in one string, without the two intermediate ones.
+    QString text;
+    text.reserve(96);
+    text.append(QLatin1Char('$'));
+    appendAddress(*this, text);
+    encodeFields(text);
+    const unsigned char sum = CRC8::checksumByte(QStringView(text).mid(1));
+    text.append(QLatin1Char('*'));
+    text.append(CRC8::hexByte(sum));
+    text.append(QLatin1String("\r\n"));
+    m_message = text;
     return m_message;
 }

@@ -7,10 +7,12 @@
 #include "sentencesettings.h"
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -86,6 +88,160 @@ QString padLeft(const char* digits, size_t length, int width, char fill)
     return out;
 }
 
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+// Talker and manufacturer identifiers repeat from line to line: each reading thread keeps
+// the last few as strings, so that a sentence shares one instead of allocating its own.
+QString sharedIdentifier(QStringView id)
+{
+    constexpr size_t SLOTS = 8;
+    struct Recent
+    {
+        std::array<uint64_t, SLOTS> keys{};
+        std::array<QString, SLOTS> texts;
+        size_t next = 0;
+    };
+    thread_local Recent recent;
+    if (id.size() > 3)
+        return id.toString();
+    // The length leads, so that no key is 0 (the empty slots) or shared by two texts.
+    uint64_t key = static_cast<uint64_t>(id.size());
+    for (QChar c : id)
+        key = (key << 16) | c.unicode();
+    for (size_t i = 0; i < SLOTS; ++i)
+        if (recent.keys[i] == key)
+            return recent.texts[i];
+    const size_t slot = recent.next++ % SLOTS;
+    recent.keys[slot] = key;
+    recent.texts[slot] = id.toString();
+    return recent.texts[slot];
+}
+
+// Plain decimal numbers ("-12.345", "+5", "7.") as almost every field carries them. With at
+// most 15 digits the digits are an exact integer and the power of ten is exact, so the one
+// division rounds exactly as a full conversion would. False sends anything else (exponents,
+// long numbers, other characters) to the full conversion.
+bool parsePlainDecimal(QStringView text, double* value)
+{
+    constexpr int MAX_DIGITS = 15;
+    static constexpr double POWERS[MAX_DIGITS + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const QChar* p = text.data();
+    const QChar* const end = p + text.size();
+    bool negative = false;
+    if (p != end && (p->unicode() == u'-' || p->unicode() == u'+'))
+        negative = (p++)->unicode() == u'-';
+    uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; p != end; ++p) {
+        const char16_t c = p->unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > MAX_DIGITS)
+                return false;
+            digits = digits * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == u'.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    const double magnitude = static_cast<double>(digits) / POWERS[decimals < 0 ? 0 : decimals];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// An optional sign and up to nine digits: cannot overflow an int. False for anything else.
+bool parsePlainInt(QStringView text, int* value)
+{
+    const QChar* p = text.data();
+    const QChar* const end = p + text.size();
+    bool negative = false;
+    if (p != end && (p->unicode() == u'-' || p->unicode() == u'+'))
+        negative = (p++)->unicode() == u'-';
+    if (p == end || end - p > 9)
+        return false;
+    int number = 0;
+    for (; p != end; ++p) {
+        const char16_t c = p->unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c - u'0');
+    }
+    *value = negative ? -number : number;
+    return true;
+}
+
+// Fixed-point text of a float the way std::to_chars(double, fixed, precision) writes it
+// (exact binary value, ties to even), done in integers for the magnitudes sentences
+// carry. False for values that need the general routine.
+size_t formatFixedFloat(char* buffer, float value, int precision)
+{
+    static constexpr uint64_t POWERS[10] = {1,      10,      100,      1000,      10000,
+                                            100000, 1000000, 10000000, 100000000, 1000000000};
+    if (precision < 0 || precision > 9 || !std::isfinite(value))
+        return 0;
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    uint64_t mantissa = bits & 0x7FFFFF;
+    int exponent = biased - 150;
+    if (biased == 0)
+        exponent = -149;
+    else
+        mantissa |= 0x800000;
+    // value = mantissa * 2^exponent; scaled = round(value * 10^precision).
+    uint64_t scaled = 0;
+    if (exponent >= 0) {
+        if (exponent > 10)
+            return 0;
+        scaled = (mantissa << exponent) * POWERS[precision];
+    } else {
+        const uint64_t product = mantissa * POWERS[precision];
+        const int shift = -exponent;
+        if (shift < 64) {
+            scaled = product >> shift;
+            const uint64_t rest = product & ((uint64_t{1} << shift) - 1);
+            const uint64_t half = uint64_t{1} << (shift - 1);
+            if (rest > half || (rest == half && (scaled & 1) != 0))
+                ++scaled;
+        }
+    }
+    char digits[32];
+    char* d = digits + sizeof digits;
+    int written = 0;
+    do {
+        *--d = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+        ++written;
+    } while (scaled != 0 || written <= precision);
+    char* out = buffer;
+    if (std::signbit(value))
+        *out++ = '-';
+    const int integerDigits = written - precision;
+    for (int i = 0; i < integerDigits; ++i)
+        *out++ = *d++;
+    if (precision > 0) {
+        *out++ = '.';
+        for (int i = 0; i < precision; ++i)
+            *out++ = *d++;
+    }
+    return static_cast<size_t>(out - buffer);
+}
+
 } // namespace
 
 unsigned long NmeaParser::calculateMessageTypeHash(QStringView type)
@@ -112,7 +268,7 @@ NmeaMessage* NmeaParser::parse(const QString& line)
     QStringView w(line);
 
     // Anything after the two checksum characters (CR LF or noise) is dropped.
-    const qsizetype firstStar = w.indexOf(QLatin1Char('*'));
+    const qsizetype firstStar = line.indexOf(QLatin1Char('*'));
     if (firstStar > 0 && w.size() > firstStar + 3)
         w = w.left(firstStar + 3);
 
@@ -123,40 +279,38 @@ NmeaMessage* NmeaParser::parse(const QString& line)
         return new MsgErr(ERR_MAX_LENGTH, line);
     if (w.size() < 5)
         return new MsgErr(START_CHARACTER_ERROR, line);
-    if (w.endsWith(QLatin1String("\r\n")))
+    if (w[w.size() - 2] == QLatin1Char('\r') && w[w.size() - 1] == QLatin1Char('\n'))
         w.chop(2);
 
+    // The first "*" of the line is the first of W (W starts one character later). Fields
+    // and checksum end there; a checksum is valid only as the last three characters.
+    const qsizetype star = firstStar > 0 ? firstStar - 1 : -1;
+    const qsizetype end = star >= 0 ? star : w.size();
+    const QChar* data = w.data();
     std::array<QStringView, MAX_FIELDS> fields;
     int count = 0;
     qsizetype start = 0;
-    for (;;) {
-        const qsizetype comma = w.indexOf(QLatin1Char(','), start);
-        if (comma < 0) {
-            fields[static_cast<size_t>(count++)] = w.mid(start);
-            break;
+    unsigned char sum = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = data[i].unicode();
+        sum ^= static_cast<unsigned char>(c & 0xFF);
+        if (c == u',') {
+            fields[static_cast<size_t>(count++)] = QStringView(data + start, i - start);
+            start = i + 1;
         }
-        fields[static_cast<size_t>(count++)] = w.mid(start, comma - start);
-        start = comma + 1;
     }
+    fields[static_cast<size_t>(count++)] = QStringView(data + start, end - start);
 
-    const int crc = CRC8::validateCrc(w);
     QString checksumText;
-    if (crc != 1) {
-        QStringView& last = fields[static_cast<size_t>(count - 1)];
-        const qsizetype star = last.indexOf(QLatin1Char('*'));
-        if (star < 0 || last.indexOf(QLatin1Char('*'), star + 1) >= 0)
-            return new MsgErr(CHECKSUM_ERROR, line);
-        const QStringView sum = last.mid(star + 1);
-        last = last.left(star);
-        if (crc != 0)
+    if (star >= 0) {
+        const int high = star == w.size() - 3 ? hexDigit(data[star + 1]) : -1;
+        const int low = star == w.size() - 3 ? hexDigit(data[star + 2]) : -1;
+        if (high < 0 || low < 0 || sum != high * 16 + low)
             return new MsgErr(CHECKSUM_ERROR, line);
         // Share the upper-case text instead of allocating a copy of the received one.
-        const auto hex = [](QChar c) {
-            const char16_t u = c.unicode();
-            return u <= '9' ? u - '0' : (u | 0x20) - 'a' + 10;
-        };
-        const QString upper = CRC8::hexByte(static_cast<unsigned char>(hex(sum[0]) * 16 + hex(sum[1])));
-        checksumText = sum == upper ? upper : sum.toString();
+        const QString upper = CRC8::hexByte(sum);
+        const QStringView received(data + star + 1, 2);
+        checksumText = received == upper ? upper : received.toString();
     }
 
     const QStringView addressField = fields[0];
@@ -167,10 +321,10 @@ NmeaMessage* NmeaParser::parse(const QString& line)
     QString manufacturer;
     QStringView type;
     if (propriatary) {
-        manufacturer = addressField.mid(1, 3).toString();
+        manufacturer = sharedIdentifier(addressField.mid(1, 3));
         type = addressField.mid(4);
     } else {
-        talker = addressField.left(2).toString();
+        talker = sharedIdentifier(addressField.left(2));
         type = addressField.mid(2);
     }
 
@@ -200,7 +354,7 @@ int NmeaParser::StringToInt(QStringView text, bool* ok)
     bool converted = true;
     if (text.isEmpty())
         value = INT_MAX;
-    else if (!parseInteger(text, &value))
+    else if (!parsePlainInt(text, &value) && !parseInteger(text, &value))
         converted = false, value = 0;
     if (ok != nullptr)
         *ok = converted;
@@ -211,8 +365,11 @@ float NmeaParser::StringToFloat(QStringView text, bool* ok)
 {
     float value = 0.0f;
     bool converted = true;
+    double plain = 0.0;
     if (text.isEmpty()) {
         value = FLT_MAX;
+    } else if (parsePlainDecimal(text, &plain)) {
+        value = static_cast<float>(plain);
     } else {
         char buffer[NUMBER_BUFFER];
         converted = toAscii(text, buffer, NUMBER_BUFFER);
@@ -247,25 +404,51 @@ unsigned long NmeaParser::StringToULong(QStringView text, bool* ok)
     return value;
 }
 
-void NmeaParser::appendInt(QString& out, int value)
+int NmeaParser::writeInt(char* buffer, int value)
 {
     if (value == INT_MAX)
-        return;
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(QLatin1String(buffer, static_cast<qsizetype>(result.ptr - buffer)));
+        return 0;
+    const auto result = std::to_chars(buffer, buffer + NUMBER_TEXT_MAX, value);
+    return static_cast<int>(result.ptr - buffer);
+}
+
+int NmeaParser::writeFloat(char* buffer, float value, int precision, bool signedPlus)
+{
+    // Not available, and never "nan" or "inf" in a sentence.
+    if (value == FLT_MAX || !std::isfinite(value))
+        return 0;
+    char* out = buffer;
+    if (signedPlus && value > 0.0f)
+        *out++ = '+';
+    // The largest float with 20 decimals and its signs fits in NUMBER_TEXT_MAX.
+    size_t length = formatFixedFloat(out, value, precision);
+    if (length == 0)
+        length =
+            formatFixed(out, static_cast<size_t>(NUMBER_TEXT_MAX - 1), static_cast<double>(value), precision);
+    return static_cast<int>(out - buffer) + static_cast<int>(length);
+}
+
+int NmeaParser::writeULong(char* buffer, unsigned long value, int width)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    const int length = static_cast<int>(result.ptr - digits);
+    const int zeros = std::clamp(width, length, 100) - length;
+    std::memset(buffer, '0', static_cast<size_t>(zeros));
+    std::memcpy(buffer + zeros, digits, static_cast<size_t>(length));
+    return zeros + length;
+}
+
+void NmeaParser::appendInt(QString& out, int value)
+{
+    char buffer[NUMBER_TEXT_MAX];
+    out.append(QLatin1String(buffer, writeInt(buffer, value)));
 }
 
 void NmeaParser::appendFloat(QString& out, float value, int precision, bool signedPlus)
 {
-    // Not available, and never "nan" or "inf" in a sentence.
-    if (value == FLT_MAX || !std::isfinite(value))
-        return;
-    char buffer[128];
-    const size_t length = formatFixed(buffer, sizeof buffer, static_cast<double>(value), precision);
-    if (signedPlus && value > 0.0f)
-        out.append(QLatin1Char('+'));
-    out.append(QLatin1String(buffer, static_cast<qsizetype>(length)));
+    char buffer[NUMBER_TEXT_MAX];
+    out.append(QLatin1String(buffer, writeFloat(buffer, value, precision, signedPlus)));
 }
 
 void NmeaParser::appendULong(QString& out, unsigned long value, int width)

@@ -47,4 +47,12 @@ public:
     static void appendInt(QString& out, int value);
     static void appendFloat(QString& out, float value, int precision, bool signedPlus);
     static void appendULong(QString& out, unsigned long value, int width);
+
+    // The same texts as Latin-1 into `buffer`, which holds NUMBER_TEXT_MAX characters;
+    // each returns the length (0 for a value that is not available). writeULong pads to
+    // at most 100 digits.
+    static constexpr int NUMBER_TEXT_MAX = 128;
+    static int writeInt(char* buffer, int value);
+    static int writeFloat(char* buffer, float value, int precision, bool signedPlus);
+    static int writeULong(char* buffer, unsigned long value, int width);
 };
