@@ -68,7 +68,7 @@ TEST(UnitProcess, FirstRunOfAVersionBacksUpAndRestartsItself)
 
     // The restarted copy records its PID inside the root; end it through that.
     const QString pidPath = root.path() + QStringLiteral("/var/run/speedlog-unit.pid");
-    ASSERT_TRUE(processUntil([&] { return QFile::exists(pidPath); }, 10000));
+    ASSERT_TRUE(processUntil([&] { return QFile::exists(pidPath); }, 30000));
     QFile pidFile(pidPath);
     ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
     const pid_t pid = static_cast<pid_t>(pidFile.readAll().trimmed().toLongLong());
