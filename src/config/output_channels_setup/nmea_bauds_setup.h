@@ -1,0 +1,54 @@
+// Baud rates of the two serial output channels, kept in "channels_bauds_setup" as a list
+// of two entries. The first entry is "Nmea_1" and the second "Nmea_2" by position; the
+// names in the file only steer the by-name lookups.
+#pragma once
+
+#include "nmea_baud_s.h"
+
+#include <QList>
+#include <QString>
+
+// Lives in the main thread, inside the output channel settings.
+class NMEA_Bauds_Setup
+{
+public:
+    static constexpr const char* FileName = "channels_bauds_setup";
+    static constexpr int DefaultBaud = 4800;
+
+    // Reads the file (defaults when there is none).
+    NMEA_Bauds_Setup();
+
+    // The rates a serial output channel can run at.
+    static bool isSupportedBaud(int baud);
+
+    // The first entry when the name is its channel name, otherwise the second: "LAN" and
+    // unknown names answer with the second channel's rate.
+    int getChannelBaudRate(const QString& channel) const;
+    // Changes the entry of that name when the rate differs; a name matching neither entry
+    // changes nothing. An unsupported rate is refused (false, nothing written); otherwise
+    // the file is written and true returned.
+    bool setChannelBaudRate(const QString& channel, int baud);
+
+    NMEA_Baud_S getNmea1Baud() const { return nmea_1_Baud; }
+    NMEA_Baud_S getNmea2Baud() const { return nmea_2_Baud; }
+    QList<NMEA_Baud_S> getBaudList() const;
+
+    // Both channels at 4800, written.
+    void getDefaults();
+
+    // True when the file was readable; a file with one entry is completed with the second
+    // channel's default and a rate that no port supports is replaced by 4800, both written
+    // back. A missing, empty or unreadable file gives the defaults.
+    bool readSetup();
+    bool writeSetup();
+    bool saveToFile(const QString& suffix) const;
+    // Loads a named copy into the live values (not written back); false leaves them as they were.
+    bool loadFromFile(const QString& suffix);
+
+private:
+    // Applies a list read from a file; false when it holds no entry.
+    bool applyList(QList<NMEA_Baud_S> list, bool* repaired);
+
+    NMEA_Baud_S nmea_1_Baud;
+    NMEA_Baud_S nmea_2_Baud;
+};
