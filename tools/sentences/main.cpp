@@ -49,21 +49,21 @@ int main(int argc, char** argv)
     QFile err;
     err.open(stderr, QIODevice::WriteOnly);
 
-    SentenceExaminer inspector;
-    inspector.setReencodeDecimals(decimals);
+    SentenceExaminer examiner;
+    examiner.setReencodeDecimals(decimals);
     switch (mode) {
     case Mode::Inspect:
-        inspector.inspect(in, out);
+        examiner.inspect(in, out);
         return 0;
     case Mode::Summary: {
-        const SentenceExaminer::Totals totals = inspector.summarize(in);
-        out.write(inspector.summaryJson() + '\n');
+        const SentenceExaminer::Totals totals = examiner.summarize(in);
+        out.write(examiner.summaryJson() + '\n');
         out.flush();
         err.write(SentenceExaminer::totalsJson(totals) + '\n');
         return 0;
     }
     case Mode::Encode:
-        return inspector.encode(in, out, err) ? 0 : 1;
+        return examiner.encode(in, out, err) ? 0 : 1;
     }
     return 0;
 }
