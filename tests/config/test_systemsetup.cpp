@@ -1,9 +1,11 @@
 // The configuration commands of the displays as the system setup receives them: what is
 // stored, the sentence that answers, the signals, and the commands that are refused whole.
 #include "ip_handler.h"
+#include "deviceinfo.h"
 #include "logger.h"
 #include "msgicm.h"
 #include "msgidm.h"
+#include "msgver.h"
 #include "nmeafield.h"
 #include "rows.h"
 #include "sandboxnetinterfacesource.h"
@@ -386,6 +388,148 @@ TEST_F(SystemSetupTest, StandbyAlreadyInPlaceIsConfirmedAtOnce)
     command(9, {0});
     EXPECT_EQ(sent, QStringList({icmText(9, {0}), icmText(9, {0, 1})}));
     EXPECT_TRUE(setup->getStandbyStateConfirmed());
+}
+
+TEST_F(SystemSetupTest, WakeUpAfterPowerOffIsAnnouncedOnceWhenAwake)
+{
+    setup->setWakeUpAfterPowerOff(true);
+    command(9, {0});
+    command(9, {0});
+    EXPECT_EQ(sent.count(icmText(97, {0, 1})), 1);
+    EXPECT_FALSE(setup->getWakeUpAfterPowerOff());
+}
+
+TEST_F(SystemSetupTest, RequestsClearTheConfirmationUntilConfirmed)
+{
+    setup->requestSystemStandbyNegotiation(true);
+    EXPECT_FALSE(setup->getStandbyStateConfirmed());
+    setup->requestWakeUpAll();
+    EXPECT_EQ(sent, QStringList({icmText(99, {1}), icmText(98, {0})}));
+    setup->confirmSystemStandby(true);
+    EXPECT_TRUE(setup->getStandbyStateConfirmed());
+    EXPECT_TRUE(setup->getVpK200Setup().getSystemInStandby());
+}
+
+// ---------------------------------------------------------------------------------------
+// Periodic list, version, connection info, reset request
+
+TEST_F(SystemSetupTest, WithNothingReceivedTheListHoldsOnlyTheSensorTimer)
+{
+    const QList<NmeaMessage*> list = setup->getSetupMsgsListTosend();
+    ASSERT_EQ(list.size(), 1);
+    std::unique_ptr<NmeaMessage> only(list[0]);
+    std::unique_ptr<MsgICM> timer(setup->createSensorTimerMsg());
+    EXPECT_EQ(only->getMsgBuffer(), timer->getMsgBuffer());
+}
+
+TEST_F(SystemSetupTest, ReceivedRecordsJoinTheListInOrder)
+{
+    command(12, {1250, 500, 2000, 100, 300, 0, 1000, 50});
+    command(13, {300, 301, 302, 303, 304, 1, 10});
+    command(25, {150, 200, 1, -50, 30, 500, 520, 2000, 2010, 0, 1});
+    command(10, {172, 16, 5, 20, 101, 3, 65, 83, 101, 99999, 1, 0, 14, 5, 66, 1});
+    QStringList commands;
+    for (NmeaMessage* m : setup->getSetupMsgsListTosend()) {
+        commands.append(m->getMsgBuffer().section(QLatin1Char(','), 0, 2).section(QLatin1Char('*'), 0, 0));
+        delete m;
+    }
+    EXPECT_EQ(commands, QStringList({"$PTRVICM,0,13", "$PTRVICM,0,12", "$PTRVICM,0,10", "$PTRVIDM,0,10",
+                                     "$PTRVICM,0,25", "$PTRVICM,0,36"}));
+}
+
+TEST_F(SystemSetupTest, UnconfirmedStandbySendsTheStateInsteadOfTheList)
+{
+    setup->requestSystemStandby(false);
+    sent.clear();
+    EXPECT_TRUE(setup->getSetupMsgsListTosend().isEmpty());
+    EXPECT_EQ(sent, QStringList{icmText(9, {0})});
+}
+
+TEST_F(SystemSetupTest, VersionSentenceCarriesTheUnitIdentity)
+{
+    setup->setVersionMsgSequentialIdentifier(3);
+    std::unique_ptr<MsgVER> version(setup->createVersionMsg());
+    EXPECT_EQ(version->uniqueIdentifier, QStringLiteral("VD0101"));
+    EXPECT_EQ(version->manufacturerSerialNumber, QStringLiteral("99999"));
+    EXPECT_EQ(version->deviceType, DeviceInfo::getDeviceType());
+    EXPECT_EQ(version->sequentialMessageIdentifier, 3);
+    EXPECT_EQ(version->totalNumberOfSentences, 1);
+}
+
+TEST_F(SystemSetupTest, ConnectionInfoStoresIdentityAndGroup)
+{
+    QSignalSpy group(setup.get(), &SystemSetup::sigUpdateUDP_group);
+    setup->updateConnectionInfo(QStringLiteral("AFT"), QStringLiteral("172.16.5.40"), QString(),
+                                QStringLiteral("0042"), 5);
+    EXPECT_EQ(setup->getMx44Setup().getLocalID(), QStringLiteral("VD0042"));
+    EXPECT_EQ(setup->getMx44Setup().getGroup(), QStringLiteral("VDRD"));
+    EXPECT_EQ(setup->getMx44Setup().getUnitName(), QStringLiteral("AFT"));
+    EXPECT_EQ(group.count(), 1);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].startsWith(QLatin1String("$PTRVICM,0,10,172,16,5,40,42,4,")));
+}
+
+TEST_F(SystemSetupTest, ResetRequestIsSentAndItsLevelTimesOut)
+{
+    setup->initiateReset(1);
+    EXPECT_EQ(sent, QStringList{icmText(8, {1, 1})});
+    EXPECT_EQ(setup->getResetRequestState(), REQUEST);
+    EXPECT_EQ(setup->getResetLevel(), 1);
+    setup->slotResetTimerTimeout();
+    EXPECT_EQ(setup->getResetLevel(), 0);
+}
+
+TEST_F(SystemSetupTest, SimulationRequestIsConfirmed)
+{
+    command(7, {1, 0, 1, 500, 0, 1, 0});
+    EXPECT_TRUE(setup->getSimulationParameters().getSimulationModeOn());
+    EXPECT_EQ(setup->getSimulationParameters().getFixedSpeedLong(), 5.0f);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], icmText(7, {1, 0, 1, 500, 0, 2, 0}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Software update
+
+TEST_F(SystemSetupTest, UpdateStepOneWritesTheMarker)
+{
+    command(33, {1, 1});
+    EXPECT_EQ(root.read(QStringLiteral("/opt/version_info/update_now")), QByteArray("yes", 4));
+}
+
+TEST_F(SystemSetupTest, DisplayPackageIsRemovedFromTheWebFolder)
+{
+    command(33, {2, 2});
+    EXPECT_TRUE(root.commands().contains("rm " + root.path(QStringLiteral("/var/www/PK_R005")).toUtf8()));
+    EXPECT_FALSE(setup->getStartUpdate());
+}
+
+TEST_F(SystemSetupTest, MainUnitPackageCompleteStartsTheUpdate)
+{
+    QList<int> leds;
+    setup->setLedPatternHandler([&](int pattern) { leds.append(pattern); });
+    QSignalSpy info(setup.get(), &SystemSetup::sigGetUpdateInfo);
+    command(33, {2, 1});
+    EXPECT_EQ(leds, QList<int>{124});
+    EXPECT_EQ(root.read(QStringLiteral("/opt/version_info/update_available")), QByteArray("yess", 5));
+    EXPECT_FALSE(setup->getStartUpdate());
+    setup->slotGetUpdateInfo(); // its one-second timer
+    EXPECT_EQ(info.count(), 1);
+}
+
+TEST_F(SystemSetupTest, WaitingForTheDownloadCountsUntilItEnds)
+{
+    bool downloading = true;
+    setup->setProcessCheck([&](const QString& name) { return name == QLatin1String("wget") && downloading; });
+    setup->setUpdatePackageSelector(3);
+    setup->checkIfTransferFinished();
+    setup->checkIfTransferFinished();
+    EXPECT_EQ(setup->getTransferCounter(), 2);
+    EXPECT_TRUE(sent.isEmpty());
+    downloading = false;
+    setup->checkIfTransferFinished();
+    EXPECT_EQ(sent, QStringList{icmText(33, {2, 3})});
+    EXPECT_TRUE(setup->getStartUpdate());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,8 +5,15 @@
 #include "resetlevel.h"
 #include "sentences/msgicm.h"
 #include "sentences/msgidm.h"
+#include "sentences/msgver.h"
+#include "commandrunner.h"
+#include "deviceinfo.h"
+#include "filereader.h"
+#include "pathresolver.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 
@@ -89,6 +96,11 @@ SystemSetup::SystemSetup(IP_handler* ipHandler, QObject* parent)
     negotiationTimer.setSingleShot(true);
     negotiationTimer.setInterval(NegotiationDelayMs);
     connect(&negotiationTimer, &QTimer::timeout, this, &SystemSetup::slotHandleStandbyChangeRequest);
+    transferTimer.setSingleShot(true);
+    connect(&transferTimer, &QTimer::timeout, this, &SystemSetup::checkIfTransferFinished);
+    updateInfoTimer.setSingleShot(true);
+    updateInfoTimer.setInterval(UpdateInfoDelayMs);
+    connect(&updateInfoTimer, &QTimer::timeout, this, &SystemSetup::slotGetUpdateInfo);
     connect(&OutputChannelsSetup, &Outpu_Channels_Setup::sigChannelBaudChanged, this,
             &SystemSetup::sigChannelBaudChanged);
     AlarmIDsSetup.setStwOn(Rv2Setup.getOutputParams() == QLatin1String(RV2_Setup::SogAndStw));
@@ -194,6 +206,9 @@ void SystemSetup::dispatch(MsgICM* message)
         break;
     case CalibrationCoeffitients:
         handleCalibrationCoeffsMsg(message);
+        break;
+    case UpdateAvailable:
+        handleUpdateMsg(message);
         break;
     case SensorTimerSetup:
         handleSensorTimerMsg(message);
@@ -695,4 +710,159 @@ void SystemSetup::emitStopLegFromSemiCalibration()
 void SystemSetup::slotGetUpdateInfo()
 {
     emit sigGetUpdateInfo();
+}
+
+// ---------------------------------------------------------------------------------------
+// Periodic list, version, connection info
+
+QList<NmeaMessage*> SystemSetup::getSetupMsgsListTosend()
+{
+    QList<NmeaMessage*> list;
+    if (!standbyStateConfirmed) {
+        send(new MsgICM(SystemStandby, {systemInStandby ? 1 : 0}));
+        return list;
+    }
+    if (AlarmIDsSetup.getSetupReceivedFlag())
+        list.append(createAliSetupMsg());
+    if (AlarmLimitsSetup.getSetupReceivedFlag())
+        list.append(createAllSetupMsg());
+    if (Rv2Setup.getSetupReceivedFlag())
+        list.append(createRv2SetupMsg());
+    if (Rv2Setup.getSetup2ReceivedFlag())
+        list.append(createRv2SetupMsg2());
+    if (Mx44Setup.getSetupReceivedFlag()) {
+        list.append(createJbSetupMsg());
+        list.append(createJbSetupMsgIDM());
+    }
+    if (Mx44AuxSetup.getSetupReceivedFlag())
+        list.append(createAuclSetupMsg());
+    if (OutputChannelsSetup.getSetupReceivedFlag()) {
+        for (const char* channel : {"Nmea_1", "Nmea_2", "LAN"}) {
+            if (MsgICM* m = OutputChannelsSetup.getChannelSetupMessage(QLatin1String(channel)))
+                list.append(m);
+        }
+    }
+    if (calibCoeffs.getSetupReceivedFlag())
+        list.append(createCalibrationCoeffsMsg());
+    list.append(createSensorTimerMsg());
+    return list;
+}
+
+MsgVER* SystemSetup::createVersionMsg() const
+{
+    return new MsgVER(1, 1, DeviceInfo::getDeviceType(), DeviceInfo::getVendorID(), Mx44Setup.getLocalID(),
+                      QString::number(Mx44Setup.getSerialNumber()), DeviceInfo::getModelCode(),
+                      DeviceInfo::getSoftwareRevision(), DeviceInfo::getHardwareRevision(),
+                      versionMsgSequentialIdentifier);
+}
+
+void SystemSetup::updateConnectionInfo(const QString& unitName, const QString& address, const QString&,
+                                       const QString& localNumber, int groupNumber)
+{
+    Mx44Setup.setIpAddress(address);
+    Mx44Setup.setLocalID(QStringLiteral("VD") + localNumber);
+    Mx44Setup.changeIpAddress(address);
+    Mx44Setup.setUnitName(unitName);
+    // A group number outside the standard groups would otherwise land the unit in NAVD
+    // unannounced; the current group stays instead.
+    const int index = groupNumber - 1;
+    if (index >= 0 && index < GroupCount) {
+        const QString group = getGroup(index);
+        if (group != Mx44Setup.getGroup() && Mx44Setup.setGroup(group))
+            emit sigUpdateUDP_group();
+    } else {
+        Logger::instance()->append(QStringLiteral("Connection info: unknown group number %1").arg(groupNumber),
+                                   LOG_WARNING);
+    }
+    send(createJbSetupMsg());
+}
+
+// ---------------------------------------------------------------------------------------
+// Software update
+
+void SystemSetup::slotUpdateAvailable()
+{
+    send(new MsgICM(UpdateAvailable, {0, m_updateSelector}));
+}
+
+void SystemSetup::slotSendUpdateTriggerToJB()
+{
+    send(new MsgICM(UpdateAvailable, {1, m_updateSelector}));
+}
+
+void SystemSetup::handleUpdateMsg(MsgICM* message)
+{
+    if (!hasParameters(message, 1))
+        return;
+    const QList<int>& p = message->msgParameters;
+    switch (p[0]) {
+    case 1:
+        rewriteWholeFile(QStringLiteral("yes"), QStringLiteral("/opt/version_info/update_now"));
+        break;
+    case 2:
+        if (!hasParameters(message, 2))
+            return;
+        m_updateSelector = p[1];
+        if (p[1] > 1)
+            sendCommandToSystem(QStringLiteral("rm"), {PathResolver::resolve(QStringLiteral("/var/www/PK_R005"))});
+        if (p[1] % 2 != 0) {
+            startUpdate = true;
+            checkIfTransferFinished();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SystemSetup::checkIfTransferFinished()
+{
+    if (startUpdate) {
+        if (m_ledPatternHandler)
+            m_ledPatternHandler(UpdateLedPattern);
+        rewriteWholeFile(QStringLiteral("yess"), QStringLiteral("/opt/version_info/update_available"));
+        updateInfoTimer.start();
+        startUpdate = false;
+        return;
+    }
+    if (!checkForAppProcess(QStringLiteral("wget"))) {
+        send(new MsgICM(UpdateAvailable, {2, m_updateSelector}));
+        startUpdate = true;
+        transferTimer.start(TransferSettleMs);
+        return;
+    }
+    ++transferCounter;
+    transferTimer.start(TransferPollMs);
+}
+
+bool SystemSetup::checkForAppProcess(const QString& name) const
+{
+    if (m_processCheck)
+        return m_processCheck(name);
+    return sendCommandToSystem(QStringLiteral("pidof"), {name}) == 0;
+}
+
+int SystemSetup::sendCommandToSystem(const QString& program, const QStringList& arguments) const
+{
+    const int code = CommandRunner::run(program, arguments);
+    if (code < 0) {
+        Logger::instance()->append(QStringLiteral("Error sending command to system:\n ") + program + QLatin1Char(' ') +
+                                       arguments.join(QLatin1Char(' ')) + QStringLiteral("Exception:\n ") +
+                                       QString::number(code),
+                                   LOG_WARNING);
+    }
+    return code;
+}
+
+bool SystemSetup::fileExists(const QString& boardPath)
+{
+    return FileReader::fileExists(PathResolver::resolve(boardPath));
+}
+
+// The update scripts on the board read these markers as C strings, hence the NUL.
+bool SystemSetup::rewriteWholeFile(const QString& text, const QString& boardPath)
+{
+    const QString path = PathResolver::resolve(boardPath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return FileReader::rewriteWholeFile(path, text + QChar(0));
 }

@@ -23,6 +23,7 @@
 class IP_handler;
 class MsgICM;
 class MsgIDM;
+class MsgVER;
 class NmeaMessage;
 
 // Owner of every setup record and endpoint of the displays' configuration commands.
@@ -33,6 +34,10 @@ class SystemSetup : public QObject
 public:
     static constexpr int NegotiationDelayMs = 10000;
     static constexpr int ResetTimeoutMs = 10000;
+    static constexpr int TransferPollMs = 1000;
+    static constexpr int TransferSettleMs = 60000;
+    static constexpr int UpdateInfoDelayMs = 1000;
+    static constexpr int UpdateLedPattern = 124;
 
     static SystemSetup* getInstance();
     // Drops the process-wide instance so the next getInstance() builds a fresh one from the
@@ -97,6 +102,12 @@ public:
     MsgICM* createCalibrationCoeffsMsg() const;
     MsgICM* createSensorTimerMsg() const;
 
+    MsgVER* createVersionMsg() const;
+    // The sentences that keep the displays in step; the caller sends and owns them.
+    QList<NmeaMessage*> getSetupMsgsListTosend();
+    void updateConnectionInfo(const QString& unitName, const QString& address, const QString& unused,
+                              const QString& localNumber, int groupNumber);
+
     void resetToDefault(int level);
     void initiateReset(int level);
 
@@ -108,6 +119,20 @@ public:
 
     // The leave-"SAT LOG" restart; a test hands in its own to observe the exit code.
     void setExitHandler(std::function<void(int)> handler) { m_exitHandler = std::move(handler); }
+    // The front LEDs belong to the board layer; the application hands in the setter.
+    void setLedPatternHandler(std::function<void(int)> handler) { m_ledPatternHandler = std::move(handler); }
+    // Whether a named process runs; by default asks "pidof" through the command runner.
+    void setProcessCheck(std::function<bool(const QString&)> check) { m_processCheck = std::move(check); }
+    // Package selector of the update found on the USB stick: above 1 a display package is
+    // included, odd a main-unit package.
+    void setUpdatePackageSelector(int selector) { m_updateSelector = selector; }
+    int getTransferCounter() const { return transferCounter; }
+    bool getStartUpdate() const { return startUpdate; }
+
+    bool checkForAppProcess(const QString& name) const;
+    int sendCommandToSystem(const QString& program, const QStringList& arguments) const;
+    static bool fileExists(const QString& boardPath);
+    static bool rewriteWholeFile(const QString& text, const QString& boardPath);
 
 signals:
     void sigSendSingleOnUdpOutput(NmeaMessage* message);
@@ -134,6 +159,10 @@ public slots:
     void emitOutputParamsChanged();
     void emitStopLegFromSemiCalibration();
     void slotResetTimerTimeout();
+    void slotSendUpdateTriggerToJB();
+    void slotUpdateAvailable();
+    // One step of waiting for the download; its timer calls it again, and so may a test.
+    void checkIfTransferFinished();
     void slotGetUpdateInfo();
     // Runs a pending standby negotiation; the negotiation timer calls it, and so may a test.
     void slotHandleStandbyChangeRequest();
@@ -153,6 +182,7 @@ private:
     void handleOcfSetupMsg(MsgICM* message);
     void handleCalibrationCoeffsMsg(MsgICM* message);
     void handleSensorTimerMsg(MsgICM* message);
+    void handleUpdateMsg(MsgICM* message);
     void handleSystemStandbyNegotiationMsg(MsgICM* message);
 
     // True when the first `count` parameters are all present; otherwise logs the refusal.
@@ -175,6 +205,8 @@ private:
     int resetLevel = 0;
     QTimer resetTimer;
     QTimer negotiationTimer;
+    QTimer transferTimer;
+    QTimer updateInfoTimer;
     int transferCounter = 0;
     bool startUpdate = false;
     bool lowSpeedAveragingUsed = false;
@@ -195,4 +227,7 @@ private:
     SimulationParameters simulationParameters;
 
     std::function<void(int)> m_exitHandler;
+    std::function<void(int)> m_ledPatternHandler;
+    std::function<bool(const QString&)> m_processCheck;
+    int m_updateSelector = 0;
 };
