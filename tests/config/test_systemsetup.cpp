@@ -433,6 +433,7 @@ TEST_F(SystemSetupTest, ReceivedRecordsJoinTheListInOrder)
         commands.append(m->getMsgBuffer().section(QLatin1Char(','), 0, 2).section(QLatin1Char('*'), 0, 0));
         delete m;
     }
+    EXPECT_FALSE(SystemSetup::initialSetupReceived) << "the sensor record, aux table and channels are missing";
     EXPECT_EQ(commands, QStringList({"$PTRVICM,0,13", "$PTRVICM,0,12", "$PTRVICM,0,10", "$PTRVIDM,0,10",
                                      "$PTRVICM,0,25", "$PTRVICM,0,36"}));
 }

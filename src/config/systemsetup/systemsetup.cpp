@@ -161,6 +161,7 @@ void SystemSetup::slotSystemSetupMessage(NmeaMessage* message)
         const int command = icm->commandID;
         dispatch(icm);
         delete message;
+        checkInitialSetupReceived();
         emit sigSetupChanged(command);
         return;
     }
