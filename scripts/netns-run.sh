@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs a command in a network namespace of its own whose loopback device carries multicast,
+# so network tests get real multicast sockets, isolated from the host and from each other.
+# Without the rights to make a namespace the command runs as it is, and tests that need
+# multicast skip themselves.
+#   scripts/netns-run.sh <program> [args...]
+set -u
+if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && command -v ip >/dev/null \
+   && unshare -n true 2>/dev/null; then
+    exec unshare -n sh -c 'ip link set lo up && ip link set lo multicast on \
+        && ip route add 224.0.0.0/4 dev lo && exec "$0" "$@"' "$@"
+fi
+exec "$@"
