@@ -4,7 +4,9 @@
 #include "ip_handler.h"
 #include "logger.h"
 #include "msgcfg.h"
+#include "errorcounter.h"
 #include "nmeamessage.h"
+#include "systemsetup.h"
 
 #include <QThread>
 
@@ -49,9 +51,22 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
         logLine(name + QStringLiteral(", MAC: ") + eth.getMacAddress());
     }
 
-    // Later parts connect here, in this order: the value store and setup owner, the
-    // calibration owner, the sensor data handler and the dispatch, the network transport,
-    // the sensor command thread, alerts, auxiliary I/O and diagnostics.
+    testCounter = 0;
+    // The setup owner reads (or, on a first start, writes) every setup file here, before any
+    // port opens, so talker, decimals and unit name are the stored ones from the first line.
+    SysSetup = SystemSetup::getInstance();
+    Logger::instance()->setUnitName(SysSetup->getMx44Setup().getUnitName());
+    ErrorCounter::getInstance();
+
+    // Later parts connect here, in this order: the value store, the calibration owner, the
+    // sensor data handler and the dispatch, the network transport, the sensor command
+    // thread, alerts, auxiliary I/O and diagnostics.
+
+    connect(SysSetup, &SystemSetup::sigSendSingleOnUdpOutput, this, &MainHandler::slotSendSingleOnUdpOutput);
+    connect(SysSetup, &SystemSetup::sigShotDownSensor, this, &MainHandler::slotShotDownSensor);
+    connect(SysSetup, &SystemSetup::sigUpdateUDP_group, this, &MainHandler::slotUpdateUDP_group);
+    connect(SysSetup, &SystemSetup::sigChannelBaudChanged, this, &MainHandler::slotChannelBaudChanged);
+    connect(SysSetup, &SystemSetup::sigSetupChanged, this, &MainHandler::slotSetupChanged);
 
     initSerial();
     connect(&serialReaderSensor, &SerialSensor::receivedValidDataFromSensor, this, &MainHandler::slotValidSensorMsg);
@@ -61,6 +76,7 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
             Qt::DirectConnection);
     connect(this, &MainHandler::sigSendInitialConfig, this, &MainHandler::sendInitialConfigNow);
     connect(this, &MainHandler::sigSendConfig, this, &MainHandler::sendInitialConfigNow);
+    connect(SysSetup, &SystemSetup::sigSynch, this, &MainHandler::slotSetupSynchRequest, Qt::DirectConnection);
 
     SEN_OFF_PC21 = std::make_unique<GPIO>(QStringLiteral("C21"), QStringLiteral("85"), GPIO_OUTPUT);
     E_OFF_PC20 = std::make_unique<GPIO>(QStringLiteral("C20"), QStringLiteral("84"), GPIO_OUTPUT);
@@ -69,6 +85,7 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
     RX2DPOL_PB27 = std::make_unique<GPIO>(QStringLiteral("B27"), QStringLiteral("59"), GPIO_OUTPUT);
     CAN_RX_PD14 = std::make_unique<GPIO>(QStringLiteral("D14"), QStringLiteral("110"), GPIO_INPUT);
     RV1_LED_PE24 = std::make_unique<GPIO>(QStringLiteral("E24"), QStringLiteral("152"), GPIO_INPUT);
+    auxHandlerSetup = std::make_unique<MX44_Aux_Handler_Setup>();
     E_OFF_PC20->setState(true);
     for (GPIO* line : {RX2DPOL_PE31.get(), RX2DPOL_PB26.get(), RX2DPOL_PB27.get()}) {
         line->setState(true);
@@ -80,8 +97,8 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
     serialReaderNmea_2.enableReceiving(true);
     serialReaderSensor.enableReceiving(true);
 
-    // Without a sensor setup yet the unit runs as a full Doppler log ("SOG + STW").
-    const QString outputParams = QStringLiteral("SOG + STW");
+    // As a satellite-log relay the unit has no sensor to power.
+    const QString outputParams = SysSetup->getRv2Setup().getOutputParams();
     if (outputParams != SAT_LOG)
         turnSensorOn();
 }
@@ -145,7 +162,15 @@ void MainHandler::slotRequestSNF()
 
 void MainHandler::slotSendInitialConfigToSensor()
 {
-    // Standby from the display setup is checked here once the setup owner exists.
+    // A unit that was switched off in standby comes back in standby and wakes up when the
+    // displays ask for it.
+    if (SysSetup->getVpK200Setup().getSystemInStandby()) {
+        SysSetup->handleStandbyChangeRequest(2, true);
+        SysSetup->setWakeUpAfterPowerOff(true);
+        return;
+    }
+    if (SysSetup->getSystemInStandby())
+        return;
     if (firstConfigToSensor)
         initialConfigRepeat.start();
     firstConfigToSensor = !firstConfigToSensor;
@@ -154,7 +179,8 @@ void MainHandler::slotSendInitialConfigToSensor()
 
 void MainHandler::slotSendConfigToSensor()
 {
-    emit sigSendConfig();
+    if (!SysSetup->getSystemInStandby())
+        emit sigSendConfig();
 }
 
 void MainHandler::sendInitialConfigNow()
@@ -191,7 +217,7 @@ void MainHandler::slotSynchConfirmed(bool on)
 {
     muteTimer.stop();
     if (muteFromStandby.load()) {
-        // The setup owner's standby confirmation goes here once it exists.
+        SysSetup->confirmSystemStandby(on);
         muteFromStandby = on;
     }
     synchOn = on;
@@ -230,12 +256,14 @@ void MainHandler::slotStandbyTurnSensorOff()
     if (synchOn.load())
         return;
     turnSensorOff();
+    SysSetup->confirmSystemStandby(true);
     muteFromStandby = true;
 }
 
 void MainHandler::slotStandbyTurnSensorOn()
 {
     turnSensorOn();
+    SysSetup->confirmSystemStandby(false);
     muteFromStandby = false;
 }
 
@@ -339,4 +367,23 @@ void MainHandler::slotValidSensorMsg()
 void MainHandler::slotInvalidSensorMsg()
 {
     ++NOK_sensor_NMEA_count;
+}
+
+// The network transport takes these once it is wired; until then they are dropped here.
+void MainHandler::slotSendSingleOnUdpOutput(NmeaMessage* message)
+{
+    delete message;
+}
+
+void MainHandler::slotSendGroupOnUdpOutput(QList<NmeaMessage*> messages)
+{
+    qDeleteAll(messages);
+}
+
+void MainHandler::slotUpdateUDP_group() {}
+
+void MainHandler::slotSetupChanged(int)
+{
+    // Command 10 and the network configuration may rename the unit; the USB log follows.
+    Logger::instance()->setUnitName(SysSetup->getMx44Setup().getUnitName());
 }

@@ -3,11 +3,14 @@
 // sensor power, mute ("synch") and standby control. Lives in the main thread.
 #pragma once
 
+#include "mx44_aux_handler_setup.h"
+#include "nmeamessage.h"
 #include "serialreader.h"
 #include "serialsensor.h"
 #include "spiextension.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -16,7 +19,7 @@
 
 class GPIO;
 class IP_handler;
-class NmeaMessage;
+class SystemSetup;
 
 class MainHandler : public QObject
 {
@@ -44,6 +47,7 @@ public:
     SerialReader& nmeaPort(int channel) { return channel == 2 ? serialReaderNmea_2 : serialReaderNmea_1; }
     quint64 validSensorSentences() const { return OK_sensor_NMEA_count; }
     quint64 invalidSensorSentences() const { return NOK_sensor_NMEA_count; }
+    SystemSetup* systemSetup() const { return SysSetup; }
 
 public slots:
     void slotRequestSNF();
@@ -68,6 +72,10 @@ public slots:
     void handleSensor_message(NmeaMessage* message);
     void slotValidSensorMsg();
     void slotInvalidSensorMsg();
+    void slotSendSingleOnUdpOutput(NmeaMessage* message);
+    void slotSendGroupOnUdpOutput(QList<NmeaMessage*> messages);
+    void slotUpdateUDP_group();
+    void slotSetupChanged(int command);
 
 signals:
     void sigSendConfig();
@@ -90,8 +98,11 @@ private:
     SerialReader serialReaderDbgu;
     SerialSensor serialReaderSensor;
     IP_handler* ip_handler = nullptr;
+    SystemSetup* SysSetup = nullptr;
     int heartBeatOutCounter = 0;
     SpiExtension spiExtension;
+    // The speed-pulse settings; the aux handler takes them over once it exists.
+    std::unique_ptr<MX44_Aux_Handler_Setup> auxHandlerSetup;
 
     // Sensor power, mute and first-contact state.
     std::atomic<bool> muteFromStandby{false};

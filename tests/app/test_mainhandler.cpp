@@ -7,11 +7,13 @@
 #include "pseudoterminal.h"
 #include "simulatedboard.h"
 #include "spilink.h"
+#include "systemsetup.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
+
 #include <memory>
 
 namespace {
@@ -32,11 +34,13 @@ protected:
         board = std::make_unique<SimulatedBoard>(PathResolver::root());
         I2cBus::setInstance(board.get());
         SpiLink::setInstance(board.get());
+        SystemSetup::resetInstance();
         handler = std::make_unique<MainHandler>();
     }
     void TearDown() override
     {
         handler.reset();
+        SystemSetup::resetInstance();
         I2cBus::setInstance(nullptr);
         SpiLink::setInstance(nullptr);
     }
@@ -143,6 +147,32 @@ TEST_F(MainHandlerTest, ChannelBaudChangeReopensOnlyAcceptedRates)
     EXPECT_EQ(handler->nmeaPort(2).line()->baud(), 4800);
     handler->slotChannelBaudChanged(QStringLiteral("LAN"), 38400);
     EXPECT_EQ(handler->nmeaPort(2).line()->baud(), 4800);
+}
+
+TEST_F(MainHandlerTest, StandbyWithAnUnansweredMuteSwitchesTheSensorOffAndWakesItAgain)
+{
+    handler->slotShotDownSensor(true);
+    EXPECT_EQ(sensorBytesFor(30), MUTE_ON);
+    // The sensor never acknowledged; the delayed switch-off runs now instead of in 3 s.
+    handler->slotStandbyTurnSensorOff();
+    EXPECT_EQ(gpioValue("C21"), QByteArray("0"));
+    EXPECT_TRUE(handler->systemSetup()->getSystemInStandby());
+    QFile stored(PathResolver::resolve(QStringLiteral("/opt/setup_files/vp_k_200_setup")));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains("\"systemInStandby\" : true"));
+
+    handler->slotShotDownSensor(false);
+    EXPECT_EQ(gpioValue("C21"), QByteArray("1"));
+    EXPECT_FALSE(handler->systemSetup()->getSystemInStandby());
+}
+
+TEST_F(MainHandlerTest, AUnitSwitchedOffInStandbyComesBackMutedInsteadOfConfiguringTheSensor)
+{
+    handler->systemSetup()->getVpK200Setup().setSystemInStandby(true);
+    handler->slotRequestSNF();
+    EXPECT_EQ(sensorBytesFor(60), MUTE_ON);
+    EXPECT_TRUE(handler->systemSetup()->getWakeUpAfterPowerOff());
+    EXPECT_FALSE(handler->sensorPort().isRepeating());
 }
 
 } // namespace
