@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs a command with two network namespaces of its own, a "unit" and a "display" host
+# joined by a virtual Ethernet cable that carries multicast, as on a ship's network:
+#   unit    10.45.0.1/24  <-- veth -->  display 10.45.0.2/24
+# The command itself runs where it was started; it finds the namespaces in SPEEDLOG_NS_UNIT
+# and SPEEDLOG_NS_DISPLAY and starts programs in them with "ip netns exec". The namespaces
+# are removed when the command ends. Without the rights to make them the variables stay
+# unset and tests that need them skip themselves.
+#   scripts/netns-pair.sh <program> [args...]
+set -u
+if [ "$(id -u)" -ne 0 ] || ! command -v ip >/dev/null; then
+    exec "$@"
+fi
+unit="slu$$"
+display="sld$$"
+cleanup() {
+    ip netns del "$unit" 2>/dev/null
+    ip netns del "$display" 2>/dev/null
+}
+trap cleanup EXIT
+if ip netns add "$unit" 2>/dev/null && ip netns add "$display" 2>/dev/null \
+   && ip link add "vu$$" netns "$unit" type veth peer name "vd$$" netns "$display" 2>/dev/null; then
+    for side in "$unit:vu$$:10.45.0.1" "$display:vd$$:10.45.0.2"; do
+        IFS=: read -r ns dev addr <<<"$side"
+        ip -n "$ns" link set lo up
+        ip -n "$ns" addr add "$addr/24" dev "$dev"
+        ip -n "$ns" link set "$dev" up
+        ip -n "$ns" route add 224.0.0.0/4 dev "$dev"
+    done
+    export SPEEDLOG_NS_UNIT="$unit" SPEEDLOG_NS_DISPLAY="$display"
+fi
+"$@"
