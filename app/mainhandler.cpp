@@ -6,6 +6,7 @@
 #include "msgcfg.h"
 #include "errorcounter.h"
 #include "nmeamessage.h"
+#include "receivednmeahandler.h"
 #include "systemsetup.h"
 
 #include <QThread>
@@ -56,7 +57,9 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
     // port opens, so talker, decimals and unit name are the stored ones from the first line.
     SysSetup = SystemSetup::getInstance();
     Logger::instance()->setUnitName(SysSetup->getMx44Setup().getUnitName());
-    ErrorCounter::getInstance();
+    connect(ReceivedNmeaHandler::errorCounter(), &NmeaErrorCounter::sigError, ErrorCounter::getInstance(),
+            &ErrorCounter::slotErrors);
+    receivedNmeaHandler = new ReceivedNmeaHandler(SysSetup, this);
 
     // Later parts connect here, in this order: the value store, the calibration owner, the
     // sensor data handler and the dispatch, the network transport, the sensor command
@@ -67,6 +70,10 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
     connect(SysSetup, &SystemSetup::sigUpdateUDP_group, this, &MainHandler::slotUpdateUDP_group);
     connect(SysSetup, &SystemSetup::sigChannelBaudChanged, this, &MainHandler::slotChannelBaudChanged);
     connect(SysSetup, &SystemSetup::sigSetupChanged, this, &MainHandler::slotSetupChanged);
+    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigSystemSetupMessage, SysSetup,
+            &SystemSetup::slotSystemSetupMessage);
+    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigSendSingleOnUdpOutput, this,
+            &MainHandler::slotSendSingleOnUdpOutput);
 
     initSerial();
     connect(&serialReaderSensor, &SerialSensor::receivedValidDataFromSensor, this, &MainHandler::slotValidSensorMsg);
@@ -343,20 +350,19 @@ void MainHandler::slotSendOnNmeaOutput(int channel, NmeaMessage* message)
     }
 }
 
-// Received sentences go to the dispatch once it exists; until then they are dropped here.
 void MainHandler::handleNmea_1_message(NmeaMessage* message)
 {
-    delete message;
+    receivedNmeaHandler->handleReceived(message);
 }
 
 void MainHandler::handleNmea_2_message(NmeaMessage* message)
 {
-    delete message;
+    receivedNmeaHandler->handleReceived(message);
 }
 
 void MainHandler::handleSensor_message(NmeaMessage* message)
 {
-    delete message;
+    receivedNmeaHandler->handleReceived(message);
 }
 
 void MainHandler::slotValidSensorMsg()

@@ -19,6 +19,7 @@
 
 class GPIO;
 class IP_handler;
+class ReceivedNmeaHandler;
 class SystemSetup;
 
 class MainHandler : public QObject
@@ -99,6 +100,7 @@ private:
     SerialSensor serialReaderSensor;
     IP_handler* ip_handler = nullptr;
     SystemSetup* SysSetup = nullptr;
+    ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
     int heartBeatOutCounter = 0;
     SpiExtension spiExtension;
     // The speed-pulse settings; the aux handler takes them over once it exists.

@@ -39,6 +39,12 @@ enum msgCommands
     CallibrationLegStopped = 37,
     RecommandedAngles = 38,
     RV2setup2Command = 39,
+    // The network's pairing and standby exchange.
+    ProprietaryHeartbeat = 40,
+    ConnectionConfirmed = 96,
+    ForceDisconnect = 97,
+    StandbyNegotiationWakeUpAll = 98,
+    StandbyNegotiation = 99,
 };
 
 // IDM command numbers of the diagnostics.

@@ -1,0 +1,125 @@
+#include "receivednmeahandler.h"
+
+#include "commandrunner.h"
+#include "msgcommands.h"
+#include "nmeamessage.h"
+#include "sentences/msgicm.h"
+#include "sentences/msgidm.h"
+#include "sentences/msgscf.h"
+#include "sentences/msgver.h"
+#include "systemsetup.h"
+
+#include <QLoggingCategory>
+#include <QMetaMethod>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcReceived, "core.receivednmeahandler")
+
+namespace {
+constexpr int ErrTooLong = 74;
+constexpr int ErrFormat = 76;
+
+bool isSetupCommand(int command)
+{
+    return (command >= 7 && command <= 17) || command == 25 || command == 33 || command == 39 || command == 99;
+}
+} // namespace
+
+ReceivedNmeaHandler::ReceivedNmeaHandler(SystemSetup* setup, QObject* parent) : QObject(parent), m_setup(setup) {}
+
+NmeaErrorCounter* ReceivedNmeaHandler::errorCounter()
+{
+    static NmeaErrorCounter* counter = new NmeaErrorCounter();
+    return counter;
+}
+
+template <typename T, typename Signal>
+void ReceivedNmeaHandler::handOver(Signal signal, T* message)
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(signal)))
+        emit(this->*signal)(message);
+    else
+        delete message;
+}
+
+void ReceivedNmeaHandler::handleReceived(NmeaMessage* message)
+{
+    if (!message)
+        return;
+    if (m_setup->getSystemInStandby()) {
+        const auto* icm = dynamic_cast<const MsgICM*>(message);
+        const bool allowed = icm && icm->errorType() == NO_ERROR &&
+                             (icm->commandID == SystemStandby || icm->commandID == StandbyNegotiation);
+        if (!allowed) {
+            delete message;
+            return;
+        }
+    }
+    if (message->errorType() != NO_ERROR) {
+        errorCounter()->emitSigError(message->errorType() == ERR_MAX_LENGTH ? ErrTooLong : ErrFormat);
+        delete message;
+        return;
+    }
+    handleMessages(message);
+}
+
+void ReceivedNmeaHandler::handleMessages(NmeaMessage* message)
+{
+    switch (message->messageTypeHash()) {
+    case MsgICM::ICMhash:
+        handleICM(static_cast<MsgICM*>(message));
+        return;
+    case MsgIDM::IDMhash:
+        handleIDM(static_cast<MsgIDM*>(message));
+        return;
+    case MsgSCF::SCFhash: {
+        std::unique_ptr<MsgSCF> scf(static_cast<MsgSCF*>(message));
+        m_setup->updateConnectionInfo(scf->systemName, scf->ip, scf->sfi, scf->destSfi, scf->group);
+        return;
+    }
+    case MsgVER::VERhash: {
+        std::unique_ptr<MsgVER> ver(static_cast<MsgVER*>(message));
+        if (ver->uniqueIdentifier == QLatin1String("Request"))
+            m_setup->setSendVersionInfo(true);
+        return;
+    }
+    default:
+        // Sensor data, navigation inputs, alert handling and the rest join here as their
+        // owners are built; until then they are dropped.
+        qCDebug(lcReceived) << "not handled:" << message->messageType();
+        delete message;
+        return;
+    }
+}
+
+void ReceivedNmeaHandler::handleICM(MsgICM* message)
+{
+    const int command = message->commandID;
+    if (command == AUCLsetupCommand) {
+        handOver(&ReceivedNmeaHandler::sigAuxSetupMessage, static_cast<NmeaMessage*>(message));
+    } else if (isSetupCommand(command)) {
+        handOver(&ReceivedNmeaHandler::sigSystemSetupMessage, static_cast<NmeaMessage*>(message));
+    } else if (command == CalibrationCommand || command == CalibrationPointCommand ||
+               command == CurrentCalibrationpoints) {
+        handOver(&ReceivedNmeaHandler::sigCalibrationCommandReceived, message);
+    } else if (command == SendMeConfigurationCommand) {
+        emit sigSendConfigurationToDisplay(!message->msgParameters.isEmpty() && message->msgParameters.first() != 0);
+        delete message;
+    } else if (command == Reboot) {
+        delete message;
+        CommandRunner::run(QStringLiteral("reboot"), {});
+    } else {
+        delete message;
+    }
+}
+
+void ReceivedNmeaHandler::handleIDM(MsgIDM* message)
+{
+    std::unique_ptr<MsgIDM> owned(message);
+    const QStringList& p = message->msgParameters;
+    if (message->commandID == JBsetupCommand) {
+        handOver(&ReceivedNmeaHandler::sigSystemSetupMessage, message->clone());
+    } else if (message->commandID == ProprietaryHeartbeat) {
+        emit sigDisplayHeartBeatReceived(p.value(0), p.value(1));
+    }
+}

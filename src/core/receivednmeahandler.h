@@ -1,0 +1,47 @@
+// Where every received sentence ends: from the sensor line, the two serial channels and the
+// network. It drops what standby does not allow, counts malformed sentences and hands each
+// recognised type to its owner through a signal. It owns every sentence it is given.
+#pragma once
+
+#include "nmeaerrorcounter.h"
+
+#include <QObject>
+#include <QString>
+
+class MsgICM;
+class MsgIDM;
+class NmeaMessage;
+class SystemSetup;
+
+// Lives in the main thread.
+class ReceivedNmeaHandler : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ReceivedNmeaHandler(SystemSetup* setup, QObject* parent = nullptr);
+
+    // The process-wide reporter of malformed received sentences (74 too long, 76 otherwise).
+    static NmeaErrorCounter* errorCounter();
+
+    // Takes the sentence: routes it, hands it on through a signal or deletes it.
+    void handleReceived(NmeaMessage* message);
+
+signals:
+    void sigSystemSetupMessage(NmeaMessage* message);
+    void sigAuxSetupMessage(NmeaMessage* message);
+    void sigCalibrationCommandReceived(MsgICM* message);
+    void sigSendConfigurationToDisplay(bool all);
+    void sigDisplayHeartBeatReceived(QString displaySfi, QString displayMac);
+    void sigSendSingleOnUdpOutput(NmeaMessage* message);
+
+private:
+    void handleMessages(NmeaMessage* message);
+    void handleICM(MsgICM* message);
+    void handleIDM(MsgIDM* message);
+    // Emits the sentence through the signal when someone takes it; otherwise deletes it,
+    // so a signal without a receiver never leaks.
+    template <typename T, typename Signal>
+    void handOver(Signal signal, T* message);
+
+    SystemSetup* m_setup;
+};
