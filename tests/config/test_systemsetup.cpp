@@ -470,6 +470,47 @@ TEST_F(SystemSetupTest, ConnectionInfoStoresIdentityAndGroup)
     EXPECT_TRUE(sent[0].startsWith(QLatin1String("$PTRVICM,0,10,172,16,5,40,42,4,")));
 }
 
+struct ConnectionInfoRow
+{
+    const char* name;
+    const char* unitName;
+    const char* address;
+    const char* localNumber;
+    int group;
+};
+
+const ConnectionInfoRow BadConnectionInfo[] = {
+    {"AddressOctetAbove255", "AFT", "999.1.1.1", "0042", 5},
+    {"AddressWithFiveParts", "AFT", "172.16.5.40.1", "0042", 5},
+    {"LocalNumberWithLetters", "AFT", "172.16.5.40", "12AB", 5},
+    {"LocalNumberWithSeparator", "AFT", "172.16.5.40", "00,1", 5},
+    {"UnitNameClimbingOut", "../../x", "172.16.5.40", "0042", 5},
+    {"GroupNumberZero", "AFT", "172.16.5.40", "0042", 0},
+    {"GroupNumberBeyondTheGroups", "AFT", "172.16.5.40", "0042", 9},
+};
+
+class ConnectionInfoRefused : public SystemSetupTest, public ::testing::WithParamInterface<ConnectionInfoRow>
+{
+};
+
+TEST_P(ConnectionInfoRefused, OneBadValueLeavesEveryValueAndTheNetworkAsTheyWere)
+{
+    const QByteArray before = root.read(QStringLiteral("/opt/setup_files/mx44_setup"));
+    QSignalSpy group(setup.get(), &SystemSetup::sigUpdateUDP_group);
+    const ConnectionInfoRow& row = GetParam();
+    setup->updateConnectionInfo(QLatin1String(row.unitName), QLatin1String(row.address), QString(),
+                                QLatin1String(row.localNumber), row.group);
+    EXPECT_EQ(root.read(QStringLiteral("/opt/setup_files/mx44_setup")), before);
+    EXPECT_EQ(group.count(), 0);
+    EXPECT_TRUE(root.read(QStringLiteral("/commands.log")).isEmpty());
+    // The service software still hears the settings in force.
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].startsWith(QLatin1String("$PTRVICM,0,10,172,16,5,20,")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ConnectionInfoRefused, ::testing::ValuesIn(BadConnectionInfo),
+                         rowName<ConnectionInfoRow>);
+
 TEST_F(SystemSetupTest, ResetRequestIsSentAndItsLevelTimesOut)
 {
     setup->initiateReset(1);

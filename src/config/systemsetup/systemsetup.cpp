@@ -3,6 +3,7 @@
 #include "logger.h"
 #include "nmeafield.h"
 #include "resetlevel.h"
+#include "setupvaluecheck.h"
 #include "sentences/msgicm.h"
 #include "sentences/msgidm.h"
 #include "sentences/msgver.h"
@@ -760,21 +761,33 @@ MsgVER* SystemSetup::createVersionMsg() const
 void SystemSetup::updateConnectionInfo(const QString& unitName, const QString& address, const QString&,
                                        const QString& localNumber, int groupNumber)
 {
-    Mx44Setup.setIpAddress(address);
-    Mx44Setup.setLocalID(QStringLiteral("VD") + localNumber);
-    Mx44Setup.changeIpAddress(address);
-    Mx44Setup.setUnitName(unitName);
-    // A group number outside the standard groups would otherwise land the unit in NAVD
-    // unannounced; the current group stays instead.
+    // The service software sets these together: one bad value refuses the whole set, so the
+    // unit never ends up with a new identifier on an old address, or in NAVD unannounced.
+    const QString canonicalAddress = SetupValueCheck::ipv4(address);
+    const QString localID = SetupValueCheck::identifier(QStringLiteral("VD") + localNumber);
     const int index = groupNumber - 1;
-    if (index >= 0 && index < GroupCount) {
-        const QString group = getGroup(index);
-        if (group != Mx44Setup.getGroup() && Mx44Setup.setGroup(group))
-            emit sigUpdateUDP_group();
-    } else {
-        Logger::instance()->append(QStringLiteral("Connection info: unknown group number %1").arg(groupNumber),
+    const char* fault = nullptr;
+    if (canonicalAddress.isEmpty())
+        fault = "address";
+    else if (localID.isEmpty())
+        fault = "local number";
+    else if (!SetupValueCheck::isUnitName(unitName))
+        fault = "unit name";
+    else if (index < 0 || index >= GroupCount)
+        fault = "group number";
+    if (fault) {
+        Logger::instance()->append(QStringLiteral("Connection info refused: bad %1").arg(QLatin1String(fault)),
                                    LOG_WARNING);
+        send(createJbSetupMsg());
+        return;
     }
+    Mx44Setup.setIpAddress(canonicalAddress);
+    Mx44Setup.setLocalID(localID);
+    Mx44Setup.changeIpAddress(canonicalAddress);
+    Mx44Setup.setUnitName(unitName);
+    const QString group = getGroup(index);
+    if (group != Mx44Setup.getGroup() && Mx44Setup.setGroup(group))
+        emit sigUpdateUDP_group();
     send(createJbSetupMsg());
 }
 
