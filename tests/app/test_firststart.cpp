@@ -3,6 +3,7 @@
 // with the golden files in firststart/), and a second start reads them back without
 // rewriting any of them. SPEEDLOG_UPDATE_GOLDEN=1 rewrites the golden files.
 #include "eventloop.h"
+#include "unitroot.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -76,15 +77,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        // A normal start (this version ran before) on a board with one network interface.
-        QDir().mkpath(root.path() + QStringLiteral("/opt/previously_running"));
-        QFile marker(root.path() + QStringLiteral("/opt/previously_running/") + QStringLiteral(UNIT_VERSION) +
-                     QStringLiteral(".ver"));
-        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-        QDir().mkpath(root.path() + QStringLiteral("/sim"));
-        QFile net(root.path() + QStringLiteral("/sim/net.json"));
-        ASSERT_TRUE(net.open(QIODevice::WriteOnly));
-        net.write(R"({"eth0": {"address": "172.16.5.20", "netmask": "255.255.255.0", "mac": "00:1E:C0:12:34:56"}})");
+        ASSERT_TRUE(unitroot::prepareNormalStart(root.path(), QStringLiteral(UNIT_VERSION)));
     }
 
     QTemporaryDir root;

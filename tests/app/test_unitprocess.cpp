@@ -1,6 +1,7 @@
 // The real unit process under a temporary root: the version stamp and the version-change
 // restart, found and ended through the PID file the unit keeps inside its root.
 #include "eventloop.h"
+#include "unitroot.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,15 +13,7 @@
 
 namespace {
 
-QStringList filesUnder(const QString& dir)
-{
-    QStringList files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(dir).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
+using unitroot::filesUnder;
 
 int runUnit(const QStringList& args, const QString& home)
 {

@@ -5,6 +5,7 @@
 #include "eventloop.h"
 #include "nmeamessage.h"
 #include "pseudoterminal.h"
+#include "unitroot.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,22 +16,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList filesUnder(const QString& dir)
-{
-    QStringList files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(dir).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
+using unitroot::filesUnder;
+using unitroot::readFile;
 
 QByteArray sentence(const char* body)
 {
@@ -57,14 +44,7 @@ TEST(HostileCommands, AreRefusedWithoutTouchingFilesOrCommandsAndTheChannelStill
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString r = root.path();
-    QDir().mkpath(r + QStringLiteral("/opt/previously_running"));
-    QFile marker(r + QStringLiteral("/opt/previously_running/1.0.14.5.ver"));
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    QDir().mkpath(r + QStringLiteral("/sim"));
-    QFile net(r + QStringLiteral("/sim/net.json"));
-    ASSERT_TRUE(net.open(QIODevice::WriteOnly));
-    net.write(R"({"eth0": {"address": "172.16.5.20", "netmask": "255.255.255.0", "mac": "00:1E:C0:12:34:56"}})");
-    net.close();
+    ASSERT_TRUE(unitroot::prepareNormalStart(r));
     std::array<PseudoTerminal, 4> ports;
     for (int n = 0; n < 4; ++n) {
         ASSERT_TRUE(ports[n].open());
