@@ -1,7 +1,10 @@
 // The main unit's process: handles the start mode, then builds and runs the unit.
 //   speedlog-unit [-Version] [-qws] [--root DIR] [--app-dir DIR] [--sim-board]
+//                 [--net-loopback] [--net-interface NAME]
 // --root (or SPEEDLOG_ROOT) puts every board path under DIR; --sim-board runs on the
-// simulated board (devices, network interfaces) inside that root.
+// simulated board (devices, network interfaces) inside that root. --net-loopback lets a
+// display emulator on the same host hear the unit's multicast; --net-interface picks the
+// interface of the multicast group instead of the system's default.
 #include "i2cbus.h"
 #include "ip_handler.h"
 #include "logger.h"
@@ -11,6 +14,7 @@
 #include "simulatedboard.h"
 #include "spilink.h"
 #include "startupcontrol.h"
+#include "udp_61162_450.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +69,12 @@ int main(int argc, char** argv)
         } else if (args[i] == QLatin1String("--sim-board")) {
             simulatedBoard = true;
             passOn << args[i];
+        } else if (args[i] == QLatin1String("--net-loopback")) {
+            UDP_61162_450::setMulticastLoopback(true);
+            passOn << args[i];
+        } else if (args[i] == QLatin1String("--net-interface") && i + 1 < args.size()) {
+            UDP_61162_450::setMulticastInterfaceName(args[++i]);
+            passOn << QStringLiteral("--net-interface") << args[i];
         }
     }
     if (!root.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "nmeamessage.h"
 #include "receivednmeahandler.h"
 #include "systemsetup.h"
+#include "udpmulticastparser.h"
 
 #include <QThread>
 
@@ -59,7 +60,10 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
     Logger::instance()->setUnitName(SysSetup->getMx44Setup().getUnitName());
     connect(ReceivedNmeaHandler::errorCounter(), &NmeaErrorCounter::sigError, ErrorCounter::getInstance(),
             &ErrorCounter::slotErrors);
+    connect(UdpMulticastParser::getErrorCounter(), &UdpErrorCounter::sigError, ErrorCounter::getInstance(),
+            &ErrorCounter::slotErrors);
     receivedNmeaHandler = new ReceivedNmeaHandler(SysSetup, this);
+    initUdp();
 
     // Later parts connect here, in this order: the value store, the calibration owner, the
     // sensor data handler and the dispatch, the network transport, the sensor command
@@ -74,6 +78,12 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
             &SystemSetup::slotSystemSetupMessage);
     connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigSendSingleOnUdpOutput, this,
             &MainHandler::slotSendSingleOnUdpOutput);
+    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigDisplayHeartBeatReceived, this,
+            &MainHandler::slotDisplayHeartBeatReceived);
+    connect(&udp_interface, &udp_multicast_interface::sigDisplayHeartBeatReceived, this,
+            &MainHandler::slotDisplayHeartBeatReceived);
+    connect(SysSetup, &SystemSetup::sigDisconnectFromaPaired, &udp_interface,
+            &udp_multicast_interface::disconnectFromPairedWrongVersion);
 
     initSerial();
     connect(&serialReaderSensor, &SerialSensor::receivedValidDataFromSensor, this, &MainHandler::slotValidSensorMsg);
@@ -127,7 +137,16 @@ bool MainHandler::initSerial()
     connect(&serialReaderNmea_2, &SerialReader::receivedSerialNmea, this, &MainHandler::handleNmea_2_message,
             Qt::UniqueConnection);
     connectSensorPort();
+    connect(&serialReaderSensor, &SerialSensor::sigSendBinaryToUDP, &udp_interface,
+            &udp_multicast_interface::slotSendBinaryToUDP, Qt::UniqueConnection);
     return true;
+}
+
+void MainHandler::initUdp()
+{
+    if (!udp_interface.init())
+        logLine(QStringLiteral("Network transport not started"), LOG_ERROR);
+    connect(&udp_interface, &udp_multicast_interface::sigNmeaMsgReceived, this, &MainHandler::slotNmeaMsgReceived);
 }
 
 void MainHandler::connectSensorPort()
@@ -375,18 +394,32 @@ void MainHandler::slotInvalidSensorMsg()
     ++NOK_sensor_NMEA_count;
 }
 
-// The network transport takes these once it is wired; until then they are dropped here.
 void MainHandler::slotSendSingleOnUdpOutput(NmeaMessage* message)
 {
-    delete message;
+    if (message)
+        udp_interface.slotSendSingleMsg(message, true);
 }
 
 void MainHandler::slotSendGroupOnUdpOutput(QList<NmeaMessage*> messages)
 {
-    qDeleteAll(messages);
+    if (!messages.isEmpty())
+        udp_interface.slotSendListOfMsgs(messages, true);
 }
 
-void MainHandler::slotUpdateUDP_group() {}
+void MainHandler::slotUpdateUDP_group()
+{
+    udp_interface.updateUdpGroup();
+}
+
+void MainHandler::slotNmeaMsgReceived(NmeaMessage* message)
+{
+    receivedNmeaHandler->handleReceived(message);
+}
+
+// The display heartbeat supervision (system alert after 10 s of silence) joins here with
+// the periodic handler; until then a heartbeat only keeps the pairing, which the transport
+// does itself.
+void MainHandler::slotDisplayHeartBeatReceived(const QString&, const QString&) {}
 
 void MainHandler::slotSetupChanged(int)
 {

@@ -8,6 +8,7 @@
 #include "serialreader.h"
 #include "serialsensor.h"
 #include "spiextension.h"
+#include "udp_multicast_interface.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,6 +37,7 @@ public:
     ~MainHandler() override;
 
     bool initSerial();
+    void initUdp();
     void turnSensorOn();
     void turnSensorOff();
     void sensorReset();
@@ -49,6 +51,7 @@ public:
     quint64 validSensorSentences() const { return OK_sensor_NMEA_count; }
     quint64 invalidSensorSentences() const { return NOK_sensor_NMEA_count; }
     SystemSetup* systemSetup() const { return SysSetup; }
+    udp_multicast_interface& udpInterface() { return udp_interface; }
 
 public slots:
     void slotRequestSNF();
@@ -77,6 +80,8 @@ public slots:
     void slotSendGroupOnUdpOutput(QList<NmeaMessage*> messages);
     void slotUpdateUDP_group();
     void slotSetupChanged(int command);
+    void slotNmeaMsgReceived(NmeaMessage* message);
+    void slotDisplayHeartBeatReceived(const QString& displaySfi, const QString& displayMac);
 
 signals:
     void sigSendConfig();
@@ -98,6 +103,7 @@ private:
     SerialReader serialReaderNmea_2;
     SerialReader serialReaderDbgu;
     SerialSensor serialReaderSensor;
+    udp_multicast_interface udp_interface;
     IP_handler* ip_handler = nullptr;
     SystemSetup* SysSetup = nullptr;
     ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
