@@ -66,7 +66,7 @@ bool MulticastLink::open(const Settings& settings, QString* error)
         return fail(QStringLiteral("cannot join %1: %2").arg(m_address.toString(), m_receiver->errorString()));
     if (!m_sender->bind(QHostAddress::AnyIPv4, 0))
         return fail(QStringLiteral("cannot open the sending socket: %1").arg(m_sender->errorString()));
-    m_sender->setSocketOption(QAbstractSocket::MulticastLoopbackOption, settings.loopback ? 1 : 0);
+    m_sender->setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(settings.loopback ? 1 : 0));
     if (iface.isValid())
         m_sender->setMulticastInterface(iface);
     qCDebug(lcMulticastLink) << "joined" << m_address << m_port << "sending from port" << m_sender->localPort();
