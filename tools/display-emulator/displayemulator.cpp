@@ -20,7 +20,7 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcDisplayEmulator, "displayemulator.displayemulator")
+Q_LOGGING_CATEGORY(lcDisplayEmulator, "displayemulator.displayemulator", QtInfoMsg)
 
 namespace {
 // The IDM command of a display's heartbeat.

@@ -4,10 +4,11 @@
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QUdpSocket>
+#include <QVariant>
 
 #include <iterator>
 
-Q_LOGGING_CATEGORY(lcMulticastLink, "displayemulator.multicastlink")
+Q_LOGGING_CATEGORY(lcMulticastLink, "displayemulator.multicastlink", QtInfoMsg)
 
 namespace {
 const char* const GROUP_NAMES[] = {"MISC", "TGTD", "SATD", "NAVD", "VDRD", "RCOM", "TIME", "PROP"};
@@ -101,12 +102,15 @@ bool MulticastLink::isOwnEcho(const QHostAddress& sender, quint16 senderPort) co
 {
     if (senderPort != m_sender->localPort())
         return false;
-    // The same port on another host is somebody else.
+    // The same port on another host is somebody else. A host whose only addresses are on
+    // loop-back sends with the unspecified address.
+    if (sender.isLoopback() || sender.isEqual(QHostAddress(QHostAddress::AnyIPv4), QHostAddress::ConvertV4MappedToIPv4))
+        return true;
     const QList<QHostAddress> own = QNetworkInterface::allAddresses();
     for (const QHostAddress& a : own)
         if (a.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4))
             return true;
-    return sender.isLoopback();
+    return false;
 }
 
 void MulticastLink::readPending()
