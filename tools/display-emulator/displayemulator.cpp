@@ -304,7 +304,7 @@ void DisplayEmulator::handleTextDatagram(const QByteArray& body)
     const QString destination = first != nullptr ? first->getDestinationSfi() : QString();
     const bool forUs = first != nullptr && AckRules::isForDisplay(source, destination, m_settings.ownSfi,
                                                                   m_settings.unitSfi);
-    if (!group->isValid())
+    if (!group->isValid() || lines.isEmpty())
         ++m_invalidIn;
 
     QStringList notes;
