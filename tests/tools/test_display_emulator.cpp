@@ -96,8 +96,8 @@ const AcceptedCase ACCEPTED[] = {
      }},
     {"group_splits_at_semicolons", "group $PTRVICM,0,13,1 ;  $GPHDT,12.5,T",
      [](const DisplayCommand& c) {
-         return c.kind == Kind::Group &&
-                c.sentences == QStringList{QStringLiteral("$PTRVICM,0,13,1"), QStringLiteral("$GPHDT,12.5,T")};
+         return c.kind == Kind::Group && c.sentences == QStringList{QStringLiteral("$PTRVICM,0,13,1"),
+                                                                    QStringLiteral("$GPHDT,12.5,T")};
      }},
     {"raw_escapes_and_literal_tag_backslashes", "raw UdPbC\\x00\\s:VD0001,n:001*00\\$X\\r\\n",
      [](const DisplayCommand& c) {
@@ -106,8 +106,10 @@ const AcceptedCase ACCEPTED[] = {
     {"raw_double_backslash_is_one", "raw a\\\\n",
      [](const DisplayCommand& c) { return c.kind == Kind::Raw && c.bytes == QByteArray("a\\n"); }},
     {"ack_off", "ack off", [](const DisplayCommand& c) { return c.kind == Kind::Ack && !c.on; }},
-    {"heartbeat_off", "heartbeat 0", [](const DisplayCommand& c) { return c.kind == Kind::Heartbeat && c.seconds == 0; }},
-    {"wait_in_fractions", "wait 1.5", [](const DisplayCommand& c) { return c.kind == Kind::Wait && c.ms == 1500; }},
+    {"heartbeat_off", "heartbeat 0",
+     [](const DisplayCommand& c) { return c.kind == Kind::Heartbeat && c.seconds == 0; }},
+    {"wait_in_fractions", "wait 1.5",
+     [](const DisplayCommand& c) { return c.kind == Kind::Wait && c.ms == 1500; }},
     {"expect_with_time_out", "expect IDM,0,1,Confirm 2.5",
      [](const DisplayCommand& c) {
          return c.kind == Kind::Expect && c.pattern == QLatin1String("IDM,0,1,Confirm") && c.ms == 2500;
@@ -119,7 +121,8 @@ const AcceptedCase ACCEPTED[] = {
      }},
     {"expect_a_lone_number_is_the_pattern", "expect 12",
      [](const DisplayCommand& c) {
-         return c.kind == Kind::Expect && c.pattern == QLatin1String("12") && c.ms == DisplayCommand::DEFAULT_EXPECT_MS;
+         return c.kind == Kind::Expect && c.pattern == QLatin1String("12") &&
+                c.ms == DisplayCommand::DEFAULT_EXPECT_MS;
      }},
     {"comment", "  # pair", [](const DisplayCommand& c) { return c.kind == Kind::Nothing; }},
     {"blank_line", "   ", [](const DisplayCommand& c) { return c.kind == Kind::Nothing; }},
@@ -137,7 +140,8 @@ TEST_P(AcceptedCommands, AreParsedIntoTheirValues)
     EXPECT_TRUE(c.holds(command));
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayEmulator, AcceptedCommands, ::testing::ValuesIn(ACCEPTED), rowName<AcceptedCase>);
+INSTANTIATE_TEST_SUITE_P(DisplayEmulator, AcceptedCommands, ::testing::ValuesIn(ACCEPTED),
+                         rowName<AcceptedCase>);
 
 struct RefusedCase
 {
@@ -190,7 +194,8 @@ TEST_P(RefusedCommands, SayWhy)
     EXPECT_TRUE(command.error.contains(QString::fromLatin1(c.reason))) << qPrintable(command.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayEmulator, RefusedCommands, ::testing::ValuesIn(REFUSED), rowName<RefusedCase>);
+INSTANTIATE_TEST_SUITE_P(DisplayEmulator, RefusedCommands, ::testing::ValuesIn(REFUSED),
+                         rowName<RefusedCase>);
 
 TEST(DisplayCommandLimits, TooManyParametersAndOverlongInputAreRefused)
 {
@@ -198,9 +203,11 @@ TEST(DisplayCommandLimits, TooManyParametersAndOverlongInputAreRefused)
     for (int k = 0; k <= DisplayCommand::MAX_PARAMETERS; ++k)
         many += QStringLiteral(" 1");
     EXPECT_TRUE(DisplayCommand::parse(many).error.contains(QLatin1String("at most")));
-    const QString longSentence = QStringLiteral("send $GPHDT,") + QString(DisplayCommand::MAX_SENTENCE, QLatin1Char('1'));
+    const QString longSentence =
+        QStringLiteral("send $GPHDT,") + QString(DisplayCommand::MAX_SENTENCE, QLatin1Char('1'));
     EXPECT_FALSE(DisplayCommand::parse(longSentence).ok());
-    const QString longRaw = QStringLiteral("raw ") + QString(DisplayCommand::MAX_RAW_BYTES + 1, QLatin1Char('x'));
+    const QString longRaw =
+        QStringLiteral("raw ") + QString(DisplayCommand::MAX_RAW_BYTES + 1, QLatin1Char('x'));
     EXPECT_TRUE(DisplayCommand::parse(longRaw).error.contains(QLatin1String("at most")));
 }
 
@@ -239,7 +246,8 @@ class FullTypes : public ::testing::TestWithParam<FullTypeCase>
 TEST_P(FullTypes, AddTheCommandNumberToConfigurationSentences)
 {
     const FullTypeCase& c = GetParam();
-    std::unique_ptr<NmeaMessage> sentence(NmeaParser::parse(VerbatimSentence::withChecksum(QLatin1String(c.body))));
+    std::unique_ptr<NmeaMessage> sentence(
+        NmeaParser::parse(VerbatimSentence::withChecksum(QLatin1String(c.body))));
     ASSERT_EQ(sentence->errorType(), NO_ERROR);
     EXPECT_EQ(AckRules::fullType(*sentence), QLatin1String(c.fullType));
     EXPECT_EQ(AckRules::needsAck(AckRules::fullType(*sentence)), c.needsAck);
@@ -269,7 +277,11 @@ const AckDecisionCase ACK_DECISIONS[] = {
      true,
      true,
      "ICM19ICM12HDT"},
-    {"group_without_ack", {QStringLiteral("$HEHDT,1.0,T"), QStringLiteral("$PTRVICM,0,36,1")}, false, true, "HDTICM36"},
+    {"group_without_ack",
+     {QStringLiteral("$HEHDT,1.0,T"), QStringLiteral("$PTRVICM,0,36,1")},
+     false,
+     true,
+     "HDTICM36"},
 };
 
 class AckDecisions : public ::testing::TestWithParam<AckDecisionCase>
@@ -291,12 +303,14 @@ TEST_P(AckDecisions, FollowTheAckRequiredTypes)
     EXPECT_EQ(ack.group, c.group);
     EXPECT_EQ(ack.fullType, QLatin1String(c.fullType));
     std::unique_ptr<NmeaMessage> answer(AckRules::ackSentence(ack));
-    EXPECT_TRUE(answer->getMsgBuffer().startsWith(
-        QStringLiteral("$PTRVIDM,0,0,%1,%2*").arg(c.group ? QLatin1Char('1') : QLatin1Char('0')).arg(QLatin1String(c.fullType))))
+    EXPECT_TRUE(answer->getMsgBuffer().startsWith(QStringLiteral("$PTRVIDM,0,0,%1,%2*")
+                                                      .arg(c.group ? QLatin1Char('1') : QLatin1Char('0'))
+                                                      .arg(QLatin1String(c.fullType))))
         << qPrintable(answer->getMsgBuffer());
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayEmulator, AckDecisions, ::testing::ValuesIn(ACK_DECISIONS), rowName<AckDecisionCase>);
+INSTANTIATE_TEST_SUITE_P(DisplayEmulator, AckDecisions, ::testing::ValuesIn(ACK_DECISIONS),
+                         rowName<AckDecisionCase>);
 
 TEST(AckRulesAddress, ForThisDisplayWhenAddressedToItOrUnaddressedFromTheUnit)
 {
@@ -355,8 +369,9 @@ protected:
     void confirmPairing(const char* answer = "Confirm")
     {
         // The unit answers connection requests without a destination.
-        receive({tagged(QStringLiteral("s:VD0001,n:010"),
-                        QStringLiteral("$PTRVIDM,0,1,%1,1.0.14.5,02:00:00:00:00:99").arg(QLatin1String(answer)))});
+        receive({tagged(
+            QStringLiteral("s:VD0001,n:010"),
+            QStringLiteral("$PTRVIDM,0,1,%1,1.0.14.5,02:00:00:00:00:99").arg(QLatin1String(answer)))});
     }
 
     std::unique_ptr<DisplayEmulator> m_emulator;
@@ -386,7 +401,8 @@ TEST_F(Display, PairsWithTheUnitAndThenSendsHeartbeats)
     Clock::advanceMs(1);
     m_emulator->slotTick();
     ASSERT_EQ(m_sent.size(), 2);
-    EXPECT_TRUE(sentLines().last().startsWith(QLatin1String("s:II0001,d:VD0001,n:001 $PTRVIDM,0,40,II0001,02:00:00:00:00:0A*")))
+    EXPECT_TRUE(sentLines().last().startsWith(
+        QLatin1String("s:II0001,d:VD0001,n:001 $PTRVIDM,0,40,II0001,02:00:00:00:00:0A*")))
         << qPrintable(sentLines().last());
     Clock::advanceMs(30'000);
     m_emulator->slotTick();
@@ -435,7 +451,8 @@ const AutoAckCase AUTO_ACKS[] = {
     {"unaddressed_record_from_the_unit",
      {tagged(QStringLiteral("s:VD0001,n:002"), QStringLiteral("$PTRVICM,0,13,1,2,3,4,5,1,60"))},
      "s:II0001,d:VD0001,n:000 $PTRVIDM,0,0,0,ICM13*"},
-    {"alert_status", {tagged(QStringLiteral("s:VD0001,n:003"), QStringLiteral("$PTRVALRS,0,STW HIGH,2,SENSOR OK,0,,0"))},
+    {"alert_status",
+     {tagged(QStringLiteral("s:VD0001,n:003"), QStringLiteral("$PTRVALRS,0,STW HIGH,2,SENSOR OK,0,,0"))},
      "s:II0001,d:VD0001,n:000 $PTRVIDM,0,0,0,ALRS*"},
     {"group_acknowledged_once_with_all_full_types",
      {tagged(QStringLiteral("g:1-3-7,s:VD0001,n:004"), QStringLiteral("$PTRVICM,0,19")),
@@ -445,18 +462,26 @@ const AutoAckCase AUTO_ACKS[] = {
     {"answer_goes_back_to_the_sender",
      {tagged(QStringLiteral("s:II0009,d:II0001,n:001"), QStringLiteral("$PTRVICM,0,12,1"))},
      "s:II0001,d:II0009,n:000 $PTRVIDM,0,0,0,ICM12*"},
-    {"no_ack_required", {tagged(QStringLiteral("s:VD0001,d:II0001,n:001"), QStringLiteral("$PTRVICM,0,36,1"))}, ""},
+    {"no_ack_required",
+     {tagged(QStringLiteral("s:VD0001,d:II0001,n:001"), QStringLiteral("$PTRVICM,0,36,1"))},
+     ""},
     {"addressed_to_another_display",
-     {tagged(QStringLiteral("s:VD0001,d:II0002,n:001"), QStringLiteral("$PTRVICM,0,12,1"))}, ""},
-    {"unaddressed_from_another_device", {tagged(QStringLiteral("s:II0002,n:001"), QStringLiteral("$PTRVICM,0,12,1"))}, ""},
+     {tagged(QStringLiteral("s:VD0001,d:II0002,n:001"), QStringLiteral("$PTRVICM,0,12,1"))},
+     ""},
+    {"unaddressed_from_another_device",
+     {tagged(QStringLiteral("s:II0002,n:001"), QStringLiteral("$PTRVICM,0,12,1"))},
+     ""},
     {"bad_tag_checksum",
-     {QByteArray("\\s:VD0001,d:II0001,n:001*00\\") + VerbatimSentence::withChecksum(QStringLiteral("$PTRVICM,0,12,1")).toLatin1()},
+     {QByteArray("\\s:VD0001,d:II0001,n:001*00\\") +
+      VerbatimSentence::withChecksum(QStringLiteral("$PTRVICM,0,12,1")).toLatin1()},
      ""},
     {"datagram_with_a_broken_line_after_a_good_one",
-     {tagged(QStringLiteral("s:VD0001,d:II0001,n:001"), QStringLiteral("$PTRVICM,0,12,1")), QByteArray("\\s:VD0")},
+     {tagged(QStringLiteral("s:VD0001,d:II0001,n:001"), QStringLiteral("$PTRVICM,0,12,1")),
+      QByteArray("\\s:VD0")},
      ""},
     {"sentence_with_a_bad_checksum",
-     {QByteArray("\\s:VD0001,d:II0001,n:001*") + CRC8::calculateChecksum(QStringLiteral("s:VD0001,d:II0001,n:001")).toLatin1() +
+     {QByteArray("\\s:VD0001,d:II0001,n:001*") +
+      CRC8::calculateChecksum(QStringLiteral("s:VD0001,d:II0001,n:001")).toLatin1() +
       QByteArray("\\$PTRVICM,0,12,1*00\r\n")},
      ""},
 };
@@ -510,7 +535,9 @@ const MalformedCase MALFORMED[] = {
     {"line_without_end", bytes("UdPbC\0\\s:VD0001,n:001*00\\$X"), "no complete line"},
     {"no_tag_block", bytes("UdPbC\0$HEHDT,1.0,T*00\r\n"), "bad tags: UDP_ERR_TAG_FORMAT"},
     {"high_bytes", bytes("UdPbC\0\xff\xfe\r\n"), "bad tags"},
-    {"too_long_for_the_unit", datagram({tagged(QStringLiteral("s:VD0001,n:001"), QStringLiteral("$HEHDT,") + QString(1500, QLatin1Char('1')))}),
+    {"too_long_for_the_unit",
+     datagram({tagged(QStringLiteral("s:VD0001,n:001"),
+                      QStringLiteral("$HEHDT,") + QString(1500, QLatin1Char('1')))}),
      "invalid datagram"},
 };
 
@@ -543,8 +570,10 @@ TEST_F(Display, SendCommandsAddressTheUnit)
     ASSERT_TRUE(run("raw UdPbC\\x00junk").ok);
     const QStringList sent = sentLines();
     ASSERT_EQ(sent.size(), 6);
-    EXPECT_EQ(sent[0], QStringLiteral("s:II0001,d:VD0001,n:000 ") +
-                           QString(VerbatimSentence::withChecksum(QStringLiteral("$PTRVICM,0,25,-150,,20"))).chopped(2));
+    EXPECT_EQ(
+        sent[0],
+        QStringLiteral("s:II0001,d:VD0001,n:000 ") +
+            QString(VerbatimSentence::withChecksum(QStringLiteral("$PTRVICM,0,25,-150,,20"))).chopped(2));
     EXPECT_TRUE(sent[1].startsWith(QLatin1String("s:II0001,d:VD0001,n:001 $PTRVIDM,0,10,SPEED LOG,OFF,ON*")));
     EXPECT_TRUE(sent[2].startsWith(QLatin1String("s:II0001,d:VD0001,n:002 $PTRVICM,0,19*")));
     EXPECT_TRUE(sent[3].startsWith(QLatin1String("g:1-2-1,s:II0001,d:VD0001,n:003 $PTRVICM,0,13,1*")));
@@ -557,7 +586,8 @@ TEST_F(Display, SendNotesWhatTheUnitWillRefuse)
 {
     ASSERT_TRUE(run("send $PTRVICM,0,x").ok);
     ASSERT_EQ(m_entries.size(), 1);
-    EXPECT_TRUE(m_entries[0].note.contains(QLatin1String("the unit's parser refuses"))) << qPrintable(m_entries[0].note);
+    EXPECT_TRUE(m_entries[0].note.contains(QLatin1String("the unit's parser refuses")))
+        << qPrintable(m_entries[0].note);
 }
 
 TEST_F(Display, FailedSendIsReportedAndCounted)
@@ -621,7 +651,8 @@ TEST_P(BadScripts, AreRefusedWholeWithTheLine)
     EXPECT_TRUE(m_sent.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayEmulator, BadScripts, ::testing::ValuesIn(BAD_SCRIPTS), rowName<BadScriptCase>);
+INSTANTIATE_TEST_SUITE_P(DisplayEmulator, BadScripts, ::testing::ValuesIn(BAD_SCRIPTS),
+                         rowName<BadScriptCase>);
 
 TEST_F(Display, ScriptWaitsAndExpects)
 {
@@ -764,10 +795,11 @@ TEST(DisplayTraceFormat, TextAndJsonLines)
     e.tags = QStringLiteral("s:VD0001,d:II0001,n:042");
     e.sentence = QStringLiteral("$PTRVIDM,0,1,Confirm,1.0.14.5,02:00:00:00:00:01*4F");
     e.note = QStringLiteral("connection Confirm");
-    EXPECT_EQ(DisplayTrace::textLine(e), DisplayTrace::timeStamp(e.ms) +
-                                             QStringLiteral(" <- s:VD0001,d:II0001,n:042 "
-                                                            "$PTRVIDM,0,1,Confirm,1.0.14.5,02:00:00:00:00:01*4F"
-                                                            "   (connection Confirm)"));
+    EXPECT_EQ(DisplayTrace::textLine(e),
+              DisplayTrace::timeStamp(e.ms) +
+                  QStringLiteral(" <- s:VD0001,d:II0001,n:042 "
+                                 "$PTRVIDM,0,1,Confirm,1.0.14.5,02:00:00:00:00:01*4F"
+                                 "   (connection Confirm)"));
     const QJsonObject o = QJsonDocument::fromJson(DisplayTrace::jsonLine(e).toUtf8()).object();
     EXPECT_EQ(o.value(QLatin1String("dir")).toString(), QLatin1String("in"));
     EXPECT_EQ(o.value(QLatin1String("ms")).toInteger(), e.ms);

@@ -49,7 +49,8 @@ class UnitPeer
 public:
     bool open()
     {
-        if (!m_socket.bind(QHostAddress::AnyIPv4, NAVD_PORT, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint) ||
+        if (!m_socket.bind(QHostAddress::AnyIPv4, NAVD_PORT,
+                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint) ||
             !m_socket.joinMulticastGroup(NAVD))
             return false;
         m_socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(1));
@@ -85,11 +86,13 @@ private:
             if (!answers || !d.contains("d:VD0417"))
                 continue;
             if (d.contains("$PTRVIDM,0,1,Request,1.0.14.5,"))
-                send(unitDatagram(QStringLiteral("s:VD0417,n:%1").arg(++m_counter % 1000, 3, 10, QLatin1Char('0')),
-                                  QStringLiteral("$PTRVIDM,0,1,Confirm,1.0.14.5,02:00:00:00:00:99")));
+                send(unitDatagram(
+                    QStringLiteral("s:VD0417,n:%1").arg(++m_counter % 1000, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("$PTRVIDM,0,1,Confirm,1.0.14.5,02:00:00:00:00:99")));
             if (d.contains("$PTRVICM,0,19*"))
-                send(unitDatagram(QStringLiteral("s:VD0417,n:%1").arg(++m_counter % 1000, 3, 10, QLatin1Char('0')),
-                                  QStringLiteral("$PTRVICM,0,12,1500,0,1600,0,0,0,0,0")));
+                send(unitDatagram(
+                    QStringLiteral("s:VD0417,n:%1").arg(++m_counter % 1000, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("$PTRVICM,0,12,1500,0,1600,0,0,0,0,0")));
         }
     }
 
@@ -131,7 +134,8 @@ TEST_F(DisplayOnNetwork, PairsAndAcknowledgesWithoutHearingItself)
     });
 
     ASSERT_TRUE(emulator.execute(DisplayCommand::parse(QStringLiteral("pair"))).ok);
-    ASSERT_TRUE(processUntil([&] { return emulator.pairing() == DisplayEmulator::Pairing::Paired; }, ANSWER_MS));
+    ASSERT_TRUE(
+        processUntil([&] { return emulator.pairing() == DisplayEmulator::Pairing::Paired; }, ANSWER_MS));
     ASSERT_TRUE(emulator.execute(DisplayCommand::parse(QStringLiteral("icm 19"))).ok);
     ASSERT_TRUE(processUntil([&] { return m_unit.heard("$PTRVIDM,0,0,0,ICM12*"); }, ANSWER_MS));
     EXPECT_TRUE(m_unit.heard("\\s:II0417,d:VD0417,n:"));
@@ -157,9 +161,10 @@ protected:
             return false;
         file.close();
         m_process.setProgram(QStringLiteral(DISPLAY_EMULATOR_PATH));
-        m_process.setArguments(QStringList{QStringLiteral("--loopback"), QStringLiteral("--script"), file.fileName(),
-                                           QStringLiteral("--exit-after"), QStringLiteral("30"),
-                                           QStringLiteral("--sfi"), DISPLAY, QStringLiteral("--unit"), UNIT} +
+        m_process.setArguments(QStringList{QStringLiteral("--loopback"), QStringLiteral("--script"),
+                                           file.fileName(), QStringLiteral("--exit-after"),
+                                           QStringLiteral("30"), QStringLiteral("--sfi"), DISPLAY,
+                                           QStringLiteral("--unit"), UNIT} +
                                extra);
         m_process.start();
         const bool ended = processUntil([this] { return m_process.state() == QProcess::NotRunning; }, 40'000);
@@ -191,7 +196,8 @@ TEST_F(DisplayProgram, ScriptThatGetsItsAnswersEndsWithZero)
                                          "quit\n")));
     EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_process.exitCode(), 0) << qPrintable(m_err);
-    EXPECT_TRUE(m_out.contains(QLatin1String(" -> s:II0417,d:VD0417,n:000 $PTRVIDM,0,1,Request,1.0.14.5,02:00:00:00:00:01*")))
+    EXPECT_TRUE(m_out.contains(
+        QLatin1String(" -> s:II0417,d:VD0417,n:000 $PTRVIDM,0,1,Request,1.0.14.5,02:00:00:00:00:01*")))
         << qPrintable(m_out);
     EXPECT_TRUE(m_out.contains(QLatin1String("# paired with VD0417"))) << qPrintable(m_out);
     EXPECT_TRUE(m_out.contains(QLatin1String(" <- s:VD0417,n:002 $PTRVICM,0,12,1500,"))) << qPrintable(m_out);
@@ -236,7 +242,10 @@ void PrintTo(const UsageCase& c, std::ostream* os)
 
 const UsageCase USAGE[] = {
     {"bad_script_line", "pair\nexpect (\n", {}, "line 2: bad regular expression"},
-    {"unknown_group", "quit\n", {QStringLiteral("--group"), QStringLiteral("NOPE")}, "unknown group \"NOPE\""},
+    {"unknown_group",
+     "quit\n",
+     {QStringLiteral("--group"), QStringLiteral("NOPE")},
+     "unknown group \"NOPE\""},
     {"bad_sfi", "quit\n", {QStringLiteral("--sfi"), QStringLiteral("II01")}, "is not an SFI"},
     {"bad_mac", "quit\n", {QStringLiteral("--mac"), QStringLiteral("02:00")}, "is not a MAC address"},
     {"bad_heartbeat", "quit\n", {QStringLiteral("--heartbeat"), QStringLiteral("-3")}, "--heartbeat takes"},
@@ -255,6 +264,8 @@ TEST_P(DisplayProgramUsage, IsRefusedWithExitCodeTwo)
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayEmulator, DisplayProgramUsage, ::testing::ValuesIn(USAGE),
-                         [](const ::testing::TestParamInfo<UsageCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<UsageCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 } // namespace

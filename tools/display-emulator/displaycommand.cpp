@@ -72,12 +72,14 @@ QString sentenceProblem(const QString& text)
     if (!text.startsWith(QLatin1Char('$')) && !text.startsWith(QLatin1Char('!')))
         return QStringLiteral("a sentence starts with $ or !, not \"%1\"").arg(text.left(20));
     if (text.size() < 2 || text.size() > DisplayCommand::MAX_SENTENCE)
-        return QStringLiteral("a sentence has 1 to %1 characters after its $").arg(DisplayCommand::MAX_SENTENCE - 1);
+        return QStringLiteral("a sentence has 1 to %1 characters after its $")
+            .arg(DisplayCommand::MAX_SENTENCE - 1);
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() > 0x7E)
             return QStringLiteral("only printable ASCII in a sentence (use raw for other bytes)");
         if (c == QLatin1Char('*'))
-            return QStringLiteral("give the sentence without its checksum: it is added (use raw for a wrong one)");
+            return QStringLiteral(
+                "give the sentence without its checksum: it is added (use raw for a wrong one)");
         if (c == QLatin1Char('\\'))
             return QStringLiteral("no backslash in a sentence: it would end the tag block (use raw)");
     }
@@ -104,7 +106,8 @@ bool unescape(const QString& text, QByteArray* out, QString* reason)
         bool ok = false;
         const int value = hex.toInt(&ok, 16);
         if (!ok || hex.size() != 2 || hex.startsWith('-') || hex.startsWith('+')) {
-            *reason = QStringLiteral("bad escape at character %1: \\x takes two hexadecimal digits").arg(k + 1);
+            *reason =
+                QStringLiteral("bad escape at character %1: \\x takes two hexadecimal digits").arg(k + 1);
             return false;
         }
         out->append(static_cast<char>(value));
@@ -116,8 +119,9 @@ bool unescape(const QString& text, QByteArray* out, QString* reason)
 DisplayCommand parseConfigCommand(const QString& word, const QString& rest)
 {
     const bool icm = word == QLatin1String("icm");
-    const QString usage = icm ? QStringLiteral("usage: icm NUMBER [PARAMETER...] (whole numbers; none for an empty field)")
-                              : QStringLiteral("usage: idm NUMBER [PARAMETER...] (texts; \"with blanks\" in quotes)");
+    const QString usage =
+        icm ? QStringLiteral("usage: icm NUMBER [PARAMETER...] (whole numbers; none for an empty field)")
+            : QStringLiteral("usage: idm NUMBER [PARAMETER...] (texts; \"with blanks\" in quotes)");
     QStringList words;
     if (!splitWords(rest, &words))
         return refused(QStringLiteral("a quote is not closed; ") + usage);
@@ -144,16 +148,18 @@ DisplayCommand parseConfigCommand(const QString& word, const QString& rest)
             const int value = p.toInt(&ok);
             // The largest int is the not-available marker: it could not travel as a value.
             if (!ok || value == NMEA_NA_INT)
-                return refused(QStringLiteral("parameter %1 is not a whole number: \"%2\"; ").arg(k).arg(p) + usage);
+                return refused(QStringLiteral("parameter %1 is not a whole number: \"%2\"; ").arg(k).arg(p) +
+                               usage);
             c.numbers.append(value);
         } else {
             for (const QChar ch : p) {
                 if (ch.unicode() < 0x20 || ch.unicode() > 0x7E || ch == QLatin1Char(',') ||
                     ch == QLatin1Char('*') || ch == QLatin1Char('\\'))
-                    return refused(QStringLiteral("parameter %1 holds '%2': printable ASCII without , * or \\ "
-                                                  "(one parameter per word)")
-                                       .arg(k)
-                                       .arg(ch));
+                    return refused(
+                        QStringLiteral("parameter %1 holds '%2': printable ASCII without , * or \\ "
+                                       "(one parameter per word)")
+                            .arg(k)
+                            .arg(ch));
             }
             c.texts.append(p);
         }
@@ -195,7 +201,8 @@ DisplayCommand DisplayCommand::parse(const QString& line)
         if (rest.isEmpty())
             return refused(QStringLiteral("usage: group $SENTENCE;$SENTENCE... (one datagram)"));
         if (rest.size() > MAX_GROUP_TEXT)
-            return refused(QStringLiteral("a group holds at most %1 characters of sentences").arg(MAX_GROUP_TEXT));
+            return refused(
+                QStringLiteral("a group holds at most %1 characters of sentences").arg(MAX_GROUP_TEXT));
         const QStringList parts = rest.split(QLatin1Char(';'));
         for (qsizetype k = 0; k < parts.size(); ++k) {
             const QString sentence = parts[k].trimmed();
@@ -231,14 +238,16 @@ DisplayCommand DisplayCommand::parse(const QString& line)
         bool ok = false;
         c.seconds = rest.toInt(&ok);
         if (!ok || c.seconds < 0 || c.seconds > MAX_SECONDS)
-            return refused(QStringLiteral("usage: heartbeat SECONDS (whole seconds, 0 to %1; 0 is off)").arg(MAX_SECONDS));
+            return refused(QStringLiteral("usage: heartbeat SECONDS (whole seconds, 0 to %1; 0 is off)")
+                               .arg(MAX_SECONDS));
         c.kind = Kind::Heartbeat;
         return c;
     }
     if (word == QLatin1String("wait")) {
         double seconds = 0;
         if (!parseSeconds(rest, &seconds))
-            return refused(QStringLiteral("usage: wait SECONDS (0 to %1, fractions allowed)").arg(MAX_SECONDS));
+            return refused(
+                QStringLiteral("usage: wait SECONDS (0 to %1, fractions allowed)").arg(MAX_SECONDS));
         c.kind = Kind::Wait;
         c.ms = std::llround(seconds * 1000);
         return c;

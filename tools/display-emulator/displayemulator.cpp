@@ -79,7 +79,8 @@ void joinNote(QString& note, const QString& more)
 
 const QString DisplayEmulator::PROTOCOL_VERSION = QStringLiteral("1.0.14.5");
 
-DisplayEmulator::DisplayEmulator(const Settings& settings, QObject* parent) : QObject(parent), m_settings(settings)
+DisplayEmulator::DisplayEmulator(const Settings& settings, QObject* parent)
+    : QObject(parent), m_settings(settings)
 {
     qRegisterMetaType<DisplayTrace::Entry>();
     SystemConfiguration::setSystemType(SystemConfiguration::DisplayUnitType);
@@ -114,9 +115,9 @@ DisplayEmulator::Result DisplayEmulator::execute(const DisplayCommand& command)
         return Result{};
     case Kind::Pair: {
         setPairing(Pairing::Requested);
-        return sendSentences({new MsgIDM(ConnectionRequest, {QStringLiteral("Request"), PROTOCOL_VERSION,
-                                                              m_settings.mac})},
-                             false, m_settings.unitSfi, QStringLiteral("connection request"));
+        return sendSentence(
+            new MsgIDM(ConnectionRequest, {QStringLiteral("Request"), PROTOCOL_VERSION, m_settings.mac}),
+            m_settings.unitSfi, QStringLiteral("connection request"));
     }
     case Kind::Send:
     case Kind::Group: {
@@ -132,14 +133,14 @@ DisplayEmulator::Result DisplayEmulator::execute(const DisplayCommand& command)
             else if (dynamic_cast<MsgUnknown*>(parsed.get()) != nullptr)
                 joinNote(note, QStringLiteral("%1 is a type the unit does not know").arg(body.left(12)));
         }
-        return sendSentences(sentences, command.kind == Kind::Group, m_settings.unitSfi, note);
+        if (command.kind == Kind::Group)
+            return sendGroup(sentences, m_settings.unitSfi, note);
+        return sendSentence(sentences.first(), m_settings.unitSfi, note);
     }
     case Kind::Icm:
-        return sendSentences({new MsgICM(command.commandId, command.numbers)}, false, m_settings.unitSfi,
-                             QString());
+        return sendSentence(new MsgICM(command.commandId, command.numbers), m_settings.unitSfi, QString());
     case Kind::Idm:
-        return sendSentences({new MsgIDM(command.commandId, command.texts)}, false, m_settings.unitSfi,
-                             QString());
+        return sendSentence(new MsgIDM(command.commandId, command.texts), m_settings.unitSfi, QString());
     case Kind::Raw:
         return sendDatagram(command.bytes, QStringLiteral("raw"));
     case Kind::Ack:
@@ -186,21 +187,21 @@ QString DisplayEmulator::receivedLine(qint64 index) const
     return m_received.at(index - m_receivedBase);
 }
 
-DisplayEmulator::Result DisplayEmulator::sendSentences(const QList<NmeaMessage*>& sentences, bool grouped,
-                                                       const QString& destination, const QString& note)
+DisplayEmulator::Result DisplayEmulator::sendSentence(NmeaMessage* sentence, const QString& destination,
+                                                      const QString& note)
 {
-    QByteArray datagram;
-    if (grouped) {
-        std::unique_ptr<UdpMulticastGroupMsg> group(
-            UdpMulticastCreator::createGroupMessage(sentences, new UdpDestinationTag(destination)));
-        datagram = group->getCompletMsgArray();
-    } else {
-        for (NmeaMessage* sentence : sentences) {
-            std::unique_ptr<UdpMulticastSingleMsg> line(
-                UdpMulticastCreator::createSingleMsg(sentence, new UdpDestinationTag(destination)));
-            datagram = line->getCompletMsgArray();
-        }
-    }
+    const std::unique_ptr<NmeaMessage> owned(sentence);
+    const std::unique_ptr<UdpMulticastSingleMsg> line(
+        UdpMulticastCreator::createSingleMsg(sentence, new UdpDestinationTag(destination)));
+    return sendDatagram(line->getCompletMsgArray(), note);
+}
+
+DisplayEmulator::Result DisplayEmulator::sendGroup(const QList<NmeaMessage*>& sentences,
+                                                   const QString& destination, const QString& note)
+{
+    const std::unique_ptr<UdpMulticastGroupMsg> group(
+        UdpMulticastCreator::createGroupMessage(sentences, new UdpDestinationTag(destination)));
+    const QByteArray datagram = group->getCompletMsgArray();
     qDeleteAll(sentences);
     return sendDatagram(datagram, note);
 }
@@ -267,8 +268,8 @@ void DisplayEmulator::slotTick()
     if (now - m_lastHeartbeatMs < qint64(m_settings.heartbeatSeconds) * 1000)
         return;
     m_lastHeartbeatMs = now;
-    sendSentences({new MsgIDM(HEARTBEAT_COMMAND, {m_settings.ownSfi, m_settings.mac})}, false, m_settings.unitSfi,
-                  QStringLiteral("heartbeat"));
+    sendSentence(new MsgIDM(HEARTBEAT_COMMAND, {m_settings.ownSfi, m_settings.mac}), m_settings.unitSfi,
+                 QStringLiteral("heartbeat"));
 }
 
 void DisplayEmulator::slotDatagramReceived(const QByteArray& datagram)
@@ -284,9 +285,11 @@ void DisplayEmulator::slotDatagramReceived(const QByteArray& datagram)
     e.tags = QStringLiteral("-");
     // A binary image can be large: its start is enough to recognise it.
     constexpr qsizetype SHOWN = 40;
-    e.sentence = DisplayTrace::render(datagram.left(SHOWN)) + (datagram.size() > SHOWN ? QStringLiteral("...") : QString());
+    e.sentence = DisplayTrace::render(datagram.left(SHOWN)) +
+                 (datagram.size() > SHOWN ? QStringLiteral("...") : QString());
     e.note = QStringLiteral("%1, %2 bytes")
-                 .arg(datagram.startsWith("RaUdP") ? QStringLiteral("binary datagram") : QStringLiteral("no text header"))
+                 .arg(datagram.startsWith("RaUdP") ? QStringLiteral("binary datagram")
+                                                   : QStringLiteral("no text header"))
                  .arg(datagram.size());
     emit sigEntry(e);
     remember(DisplayTrace::matchText(e));
@@ -302,8 +305,8 @@ void DisplayEmulator::handleTextDatagram(const QByteArray& body)
     const UdpMulticastSingleMsg* first = parsed.isEmpty() ? nullptr : parsed.first();
     const QString source = first != nullptr ? first->getSourceSfi() : QString();
     const QString destination = first != nullptr ? first->getDestinationSfi() : QString();
-    const bool forUs = first != nullptr && AckRules::isForDisplay(source, destination, m_settings.ownSfi,
-                                                                  m_settings.unitSfi);
+    const bool forUs = first != nullptr &&
+                       AckRules::isForDisplay(source, destination, m_settings.ownSfi, m_settings.unitSfi);
     if (!group->isValid() || lines.isEmpty())
         ++m_invalidIn;
 
@@ -362,11 +365,12 @@ void DisplayEmulator::handleTextDatagram(const QByteArray& body)
         return;
     }
     // To whoever sent it: the unit, in every case but a test's.
-    if (sendSentences({AckRules::ackSentence(ack)}, false, source, QStringLiteral("acknowledgement")).ok)
+    if (sendSentence(AckRules::ackSentence(ack), source, QStringLiteral("acknowledgement")).ok)
         ++m_acksSent;
 }
 
-void DisplayEmulator::traceReceived(const QList<QByteArray>& lines, const QByteArray& rest, const QStringList& notes)
+void DisplayEmulator::traceReceived(const QList<QByteArray>& lines, const QByteArray& rest,
+                                    const QStringList& notes)
 {
     const qint64 now = Clock::nowMs();
     for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -379,7 +383,8 @@ void DisplayEmulator::traceReceived(const QList<QByteArray>& lines, const QByteA
     if (!rest.isEmpty() || lines.isEmpty()) {
         DisplayTrace::Entry e = DisplayTrace::describe(rest);
         e.ms = now;
-        e.note = lines.isEmpty() ? QStringLiteral("no complete line") : QStringLiteral("left over after the last line");
+        e.note = lines.isEmpty() ? QStringLiteral("no complete line")
+                                 : QStringLiteral("left over after the last line");
         emit sigEntry(e);
         remember(DisplayTrace::matchText(e));
     }

@@ -90,10 +90,9 @@ signals:
     void sigPairingChanged(DisplayEmulator::Pairing pairing);
 
 private:
-    // Takes the sentences; all of them in one datagram of grouped lines, or a datagram of
-    // its own for each.
-    Result sendSentences(const QList<NmeaMessage*>& sentences, bool grouped, const QString& destination,
-                         const QString& note);
+    // Both take the sentences: one datagram of one line, or of grouped lines.
+    Result sendSentence(NmeaMessage* sentence, const QString& destination, const QString& note);
+    Result sendGroup(const QList<NmeaMessage*>& sentences, const QString& destination, const QString& note);
     Result sendDatagram(const QByteArray& datagram, const QString& note);
     void handleTextDatagram(const QByteArray& body);
     void traceReceived(const QList<QByteArray>& lines, const QByteArray& rest, const QStringList& notes);

@@ -13,7 +13,8 @@ DisplayScript::DisplayScript(DisplayEmulator* emulator, bool stopOnFailure, QObj
     connect(m_timer, &QTimer::timeout, this, &DisplayScript::slotPoll);
     // Queued: a line that satisfies an `expect` is looked at once the emulator has finished
     // with its datagram (acknowledged it), not in the middle.
-    connect(m_emulator, &DisplayEmulator::sigLineReceived, this, &DisplayScript::slotPoll, Qt::QueuedConnection);
+    connect(m_emulator, &DisplayEmulator::sigLineReceived, this, &DisplayScript::slotPoll,
+            Qt::QueuedConnection);
 }
 
 bool DisplayScript::load(const QString& text, QStringList* errors)
@@ -103,6 +104,11 @@ void DisplayScript::slotPoll()
             const DisplayEmulator::Result r = m_emulator->execute(step.command);
             finishStep(step, r.ok, r.message);
         }
+    }
+    // Done lines go: a console fed for hours keeps only what is still to run.
+    if (m_next >= m_steps.size()) {
+        m_steps.clear();
+        m_next = 0;
     }
     if (waiting && m_withTimer && !m_timer->isActive())
         m_timer->start();

@@ -8,7 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-DisplayTrace::DisplayTrace(QIODevice* out, bool json, QObject* parent) : QObject(parent), m_out(out), m_json(json)
+DisplayTrace::DisplayTrace(QIODevice* out, bool json, QObject* parent)
+    : QObject(parent), m_out(out), m_json(json)
 {}
 
 QList<QByteArray> DisplayTrace::splitLines(const QByteArray& body, QByteArray* rest)
@@ -75,8 +76,8 @@ QString DisplayTrace::matchText(const Entry& entry)
 
 QString DisplayTrace::textLine(const Entry& entry)
 {
-    QString line = timeStamp(entry.ms) + (entry.sent ? QLatin1String(" -> ") : QLatin1String(" <- ")) +
-                   matchText(entry);
+    QString line =
+        timeStamp(entry.ms) + (entry.sent ? QLatin1String(" -> ") : QLatin1String(" <- ")) + matchText(entry);
     if (!entry.note.isEmpty())
         line += QStringLiteral("   (") + entry.note + QLatin1Char(')');
     return line;

@@ -46,24 +46,25 @@ int main(int argc, char** argv)
         DisplayCommand::helpText());
     parser.addHelpOption();
     const DisplayEmulator::Settings defaults;
-    const QCommandLineOption groupOption(
-        QStringLiteral("group"),
-        QStringLiteral("Multicast group: %1 (default NAVD).").arg(MulticastLink::groupNames().join(QLatin1Char(' '))),
-        QStringLiteral("NAME"), QStringLiteral("NAVD"));
-    const QCommandLineOption sfiOption(QStringLiteral("sfi"),
-                                       QStringLiteral("This display's SFI (default %1).").arg(defaults.ownSfi),
-                                       QStringLiteral("SFI"), defaults.ownSfi);
-    const QCommandLineOption macOption(QStringLiteral("mac"),
-                                       QStringLiteral("This display's MAC address (default %1).").arg(defaults.mac),
-                                       QStringLiteral("MAC"), defaults.mac);
-    const QCommandLineOption unitOption(QStringLiteral("unit"),
-                                        QStringLiteral("SFI of the unit to address (default %1).").arg(defaults.unitSfi),
-                                        QStringLiteral("SFI"), defaults.unitSfi);
+    const QCommandLineOption groupOption(QStringLiteral("group"),
+                                         QStringLiteral("Multicast group: %1 (default NAVD).")
+                                             .arg(MulticastLink::groupNames().join(QLatin1Char(' '))),
+                                         QStringLiteral("NAME"), QStringLiteral("NAVD"));
+    const QCommandLineOption sfiOption(
+        QStringLiteral("sfi"), QStringLiteral("This display's SFI (default %1).").arg(defaults.ownSfi),
+        QStringLiteral("SFI"), defaults.ownSfi);
+    const QCommandLineOption macOption(
+        QStringLiteral("mac"), QStringLiteral("This display's MAC address (default %1).").arg(defaults.mac),
+        QStringLiteral("MAC"), defaults.mac);
+    const QCommandLineOption unitOption(
+        QStringLiteral("unit"),
+        QStringLiteral("SFI of the unit to address (default %1).").arg(defaults.unitSfi),
+        QStringLiteral("SFI"), defaults.unitSfi);
     const QCommandLineOption loopbackOption(
         QStringLiteral("loopback"), QStringLiteral("Multicast loop-back on, for a unit on the same host."));
-    const QCommandLineOption interfaceOption(QStringLiteral("interface"),
-                                             QStringLiteral("Network interface for the group (default: the system's)."),
-                                             QStringLiteral("NAME"));
+    const QCommandLineOption interfaceOption(
+        QStringLiteral("interface"),
+        QStringLiteral("Network interface for the group (default: the system's)."), QStringLiteral("NAME"));
     const QCommandLineOption scriptOption(
         QStringLiteral("script"),
         QStringLiteral("Run the commands of FILE; a failed step or expect ends the run with exit code 1."),
@@ -72,15 +73,17 @@ int main(int argc, char** argv)
                                          QStringLiteral("Start without acknowledging (as 'ack off')."));
     const QCommandLineOption heartbeatOption(
         QStringLiteral("heartbeat"),
-        QStringLiteral("Heartbeat period once paired, whole seconds (default %1; 0: none).").arg(defaults.heartbeatSeconds),
+        QStringLiteral("Heartbeat period once paired, whole seconds (default %1; 0: none).")
+            .arg(defaults.heartbeatSeconds),
         QStringLiteral("SECONDS"), QString::number(defaults.heartbeatSeconds));
     const QCommandLineOption exitAfterOption(
         QStringLiteral("exit-after"),
         QStringLiteral("End after SECONDS; exit code 1 when a script has not finished by then."),
         QStringLiteral("SECONDS"));
-    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Trace as one JSON object a line."));
-    parser.addOptions({groupOption, sfiOption, macOption, unitOption, loopbackOption, interfaceOption, scriptOption,
-                       noAckOption, heartbeatOption, exitAfterOption, jsonOption});
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("Trace as one JSON object a line."));
+    parser.addOptions({groupOption, sfiOption, macOption, unitOption, loopbackOption, interfaceOption,
+                       scriptOption, noAckOption, heartbeatOption, exitAfterOption, jsonOption});
     parser.process(app);
 
     if (!parser.positionalArguments().isEmpty()) {
@@ -93,7 +96,9 @@ int main(int argc, char** argv)
     settings.autoAck = !parser.isSet(noAckOption);
     for (const QString& sfi : {settings.ownSfi, settings.unitSfi}) {
         if (!DisplayEmulator::isValidSfi(sfi)) {
-            printError(QStringLiteral("\"%1\" is not an SFI: two upper-case letters or digits and four digits").arg(sfi));
+            printError(
+                QStringLiteral("\"%1\" is not an SFI: two upper-case letters or digits and four digits")
+                    .arg(sfi));
             return EXIT_USAGE;
         }
     }
@@ -105,14 +110,16 @@ int main(int argc, char** argv)
     bool ok = false;
     settings.heartbeatSeconds = parser.value(heartbeatOption).toInt(&ok);
     if (!ok || settings.heartbeatSeconds < 0 || settings.heartbeatSeconds > DisplayCommand::MAX_SECONDS) {
-        printError(QStringLiteral("--heartbeat takes whole seconds, 0 to %1").arg(DisplayCommand::MAX_SECONDS));
+        printError(
+            QStringLiteral("--heartbeat takes whole seconds, 0 to %1").arg(DisplayCommand::MAX_SECONDS));
         return EXIT_USAGE;
     }
     qint64 exitAfterMs = -1;
     if (parser.isSet(exitAfterOption)) {
         const double seconds = parser.value(exitAfterOption).toDouble(&ok);
         if (!ok || !(seconds > 0 && seconds <= DisplayCommand::MAX_SECONDS)) {
-            printError(QStringLiteral("--exit-after takes seconds, more than 0 up to %1").arg(DisplayCommand::MAX_SECONDS));
+            printError(QStringLiteral("--exit-after takes seconds, more than 0 up to %1")
+                           .arg(DisplayCommand::MAX_SECONDS));
             return EXIT_USAGE;
         }
         exitAfterMs = std::llround(seconds * 1000);
@@ -146,7 +153,8 @@ int main(int argc, char** argv)
         printError(error);
         return MulticastLink::groupNames().contains(linkSettings.group) ? EXIT_FAILED : EXIT_USAGE;
     }
-    emulator.setSender([&link](const QByteArray& datagram, QString* why) { return link.send(datagram, why); });
+    emulator.setSender(
+        [&link](const QByteArray& datagram, QString* why) { return link.send(datagram, why); });
     QObject::connect(&link, &MulticastLink::sigDatagram, &emulator, &DisplayEmulator::slotDatagramReceived);
 
     const auto reportStep = [&](int, const QString& text, bool stepOk, const QString& message) {
@@ -159,7 +167,8 @@ int main(int argc, char** argv)
     QObject::connect(&script, &DisplayScript::sigStepDone, &app, reportStep);
     QObject::connect(&script, &DisplayScript::sigFailed, &app,
                      [&](int lineNumber, const QString& text, const QString& reason) {
-                         printError(QStringLiteral("script line %1 (%2): %3").arg(lineNumber).arg(text, reason));
+                         printError(
+                             QStringLiteral("script line %1 (%2): %3").arg(lineNumber).arg(text, reason));
                          QTimer::singleShot(0, &app, [] { QCoreApplication::exit(EXIT_FAILED); });
                      });
     QObject::connect(&script, &DisplayScript::sigQuit, &app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -211,10 +220,11 @@ int main(int argc, char** argv)
         });
     }
 
-    trace.slotMessage(QStringLiteral("display %1 (MAC %2) on %3 %4:%5, unit %6, loop-back %7")
-                          .arg(settings.ownSfi, settings.mac, linkSettings.group, link.address().toString())
-                          .arg(link.port())
-                          .arg(settings.unitSfi, linkSettings.loopback ? QStringLiteral("on") : QStringLiteral("off")));
+    trace.slotMessage(
+        QStringLiteral("display %1 (MAC %2) on %3 %4:%5, unit %6, loop-back %7")
+            .arg(settings.ownSfi, settings.mac, linkSettings.group, link.address().toString())
+            .arg(link.port())
+            .arg(settings.unitSfi, linkSettings.loopback ? QStringLiteral("on") : QStringLiteral("off")));
     script.start();
     console.start();
     return app.exec();

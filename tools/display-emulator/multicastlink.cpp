@@ -59,18 +59,21 @@ bool MulticastLink::open(const Settings& settings, QString* error)
             return fail(QStringLiteral("no network interface \"%1\"").arg(settings.interfaceName));
     }
     // Shared, like every other member of the group on this host (the unit among them).
-    if (!m_receiver->bind(QHostAddress::AnyIPv4, m_port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+    if (!m_receiver->bind(QHostAddress::AnyIPv4, m_port,
+                          QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         return fail(QStringLiteral("cannot bind port %1: %2").arg(m_port).arg(m_receiver->errorString()));
     const bool joined = iface.isValid() ? m_receiver->joinMulticastGroup(m_address, iface)
                                         : m_receiver->joinMulticastGroup(m_address);
     if (!joined)
-        return fail(QStringLiteral("cannot join %1: %2").arg(m_address.toString(), m_receiver->errorString()));
+        return fail(
+            QStringLiteral("cannot join %1: %2").arg(m_address.toString(), m_receiver->errorString()));
     if (!m_sender->bind(QHostAddress::AnyIPv4, 0))
         return fail(QStringLiteral("cannot open the sending socket: %1").arg(m_sender->errorString()));
     m_sender->setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(settings.loopback ? 1 : 0));
     if (iface.isValid())
         m_sender->setMulticastInterface(iface);
-    qCDebug(lcMulticastLink) << "joined" << m_address << m_port << "sending from port" << m_sender->localPort();
+    qCDebug(lcMulticastLink) << "joined" << m_address << m_port << "sending from port"
+                             << m_sender->localPort();
     return true;
 }
 
@@ -82,7 +85,8 @@ void MulticastLink::close()
 
 bool MulticastLink::isOpen() const
 {
-    return m_receiver->state() == QAbstractSocket::BoundState && m_sender->state() == QAbstractSocket::BoundState;
+    return m_receiver->state() == QAbstractSocket::BoundState &&
+           m_sender->state() == QAbstractSocket::BoundState;
 }
 
 qint64 MulticastLink::send(const QByteArray& datagram, QString* error)
@@ -104,7 +108,8 @@ bool MulticastLink::isOwnEcho(const QHostAddress& sender, quint16 senderPort) co
         return false;
     // The same port on another host is somebody else. A host whose only addresses are on
     // loop-back sends with the unspecified address.
-    if (sender.isLoopback() || sender.isEqual(QHostAddress(QHostAddress::AnyIPv4), QHostAddress::ConvertV4MappedToIPv4))
+    if (sender.isLoopback() ||
+        sender.isEqual(QHostAddress(QHostAddress::AnyIPv4), QHostAddress::ConvertV4MappedToIPv4))
         return true;
     const QList<QHostAddress> own = QNetworkInterface::allAddresses();
     for (const QHostAddress& a : own)

@@ -2,8 +2,8 @@
 
 #include "crc8.h"
 
-const NmeaLayout VerbatimSentence::Layout = {"VerbatimSentence", "", AddressStyle::Talker, nullptr, nullptr, 0,
-                                             nullptr, 0, nullptr, 0, false};
+const NmeaLayout VerbatimSentence::Layout = {
+    "VerbatimSentence", "", AddressStyle::Talker, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, false};
 
 VerbatimSentence::VerbatimSentence(const QString& body) : m_text(withChecksum(body)) {}
 
@@ -16,5 +16,6 @@ QString VerbatimSentence::withChecksum(const QString& body)
 {
     if (body.isEmpty())
         return QString();
-    return body + QLatin1Char('*') + CRC8::calculateChecksum(QStringView(body).mid(1)) + QLatin1String("\r\n");
+    return body + QLatin1Char('*') + CRC8::calculateChecksum(QStringView(body).mid(1)) +
+           QLatin1String("\r\n");
 }
