@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Short fuzzing pass over the sentence parser: clang build with libFuzzer, address and
-# undefined-behaviour sanitizers, seeded with every registry sample line.
-# Usage: scripts/fuzz.sh [seconds]   (default 60). BUILD_DIR overrides the build directory.
-# Exits non-zero when the fuzzer finds a crash, a sanitizer report or a round-trip violation;
+# Short fuzzing pass over the parsers of received data: clang build with libFuzzer, address
+# and undefined-behaviour sanitizers. Runs every fuzz target that the build defines, each
+# seeded by its seed writer when there is one, and shares the time among them by weight:
+#   fuzz_parser         sentence lines        half    seeds: make_seeds (registry samples)
+#   fuzz_udp_parser     text datagrams        quarter seeds: make_udp_seeds (built datagrams)
+#   fuzz_binary_parser  binary datagrams      quarter seeds: make_binary_seeds, if present
+# A target that the build does not define is skipped and its share goes to the others.
+# Usage: scripts/fuzz.sh [seconds]   (default 60, the total). BUILD_DIR overrides the build directory.
+# Exits non-zero when a fuzzer finds a crash, a sanitizer report or a violated invariant;
 # the offending input is kept in the build directory's fuzz-artifacts/.
 set -euo pipefail
 
@@ -14,6 +19,13 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: $0 [seconds]" >&2
     exit 2
 fi
+
+# target, weight, seed writer, longest input (0: libFuzzer's choice)
+fuzzers=(
+    "fuzz_parser 2 make_seeds 256"
+    "fuzz_udp_parser 1 make_udp_seeds 4096"
+    "fuzz_binary_parser 1 make_binary_seeds 0"
+)
 
 as_root() {
     if [[ $(id -u) -eq 0 ]]; then
@@ -37,10 +49,10 @@ command -v cmake >/dev/null || apt_install cmake
 command -v ninja >/dev/null || apt_install ninja-build
 
 # libFuzzer's runtime comes in a separate package on Debian.
-probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
-echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/p.cpp"
-if ! clang++ -fsanitize=fuzzer "$probe/p.cpp" -o "$probe/p" 2>/dev/null; then
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$tmp/p.cpp"
+if ! clang++ -fsanitize=fuzzer "$tmp/p.cpp" -o "$tmp/p" 2>/dev/null; then
     major=$(clang++ -dumpversion | cut -d. -f1)
     apt_install "libclang-rt-$major-dev"
 fi
@@ -50,28 +62,89 @@ fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ \
     -DSPEEDLOG_FUZZ=ON -DSPEEDLOG_SANITIZE=ON -DSPEEDLOG_TESTS=OFF -DSPEEDLOG_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_parser make_seeds
 
-corpus=$(mktemp -d)
-trap 'rm -rf "$probe" "$corpus"' EXIT
-"$build/fuzz/make_seeds" "$corpus"
+defined=$(cmake --build "$build" --target help | sed -n 's/^\([A-Za-z0-9_]*\): .*/\1/p')
+has_target() { grep -qx "$1" <<<"$defined"; }
+
+present=()
+build_targets=()
+total_weight=0
+for entry in "${fuzzers[@]}"; do
+    read -r target weight seeder _ <<<"$entry"
+    if ! has_target "$target"; then
+        echo "skipping $target: not defined in this build"
+        continue
+    fi
+    present+=("$entry")
+    build_targets+=("$target")
+    if has_target "$seeder"; then
+        build_targets+=("$seeder")
+    fi
+    total_weight=$((total_weight + weight))
+done
+if ((${#present[@]} == 0)); then
+    echo "no fuzz targets defined in $build" >&2
+    exit 2
+fi
+cmake --build "$build" --target "${build_targets[@]}"
+
+# Shares by weight, at least a second each; the first target takes what rounding leaves.
+shares=()
+given=0
+for entry in "${present[@]}"; do
+    read -r _ weight _ _ <<<"$entry"
+    share=$((seconds * weight / total_weight))
+    ((share >= 1)) || share=1
+    shares+=("$share")
+    given=$((given + share))
+done
+if ((given < seconds)); then
+    shares[0]=$((shares[0] + seconds - given))
+    given=$seconds
+fi
 
 artifacts=$build/fuzz-artifacts
 mkdir -p "$artifacts"
-log=$build/fuzz.log
-status=0
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
-    "$build/fuzz/fuzz_parser" -max_len=256 -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1 || status=$?
+failed=()
+for i in "${!present[@]}"; do
+    read -r target _ seeder max_len <<<"${present[$i]}"
+    share=${shares[$i]}
+    binary=$build/fuzz/$target
+    if [[ ! -x $binary ]]; then
+        echo "skipping $target: no binary at $binary"
+        continue
+    fi
 
-# The fuzzer's last status line ("#runs DONE cov: ... exec/s: ..." after a full run) and
-# its totals.
-grep -E '^#[0-9]+[[:space:]]' "$log" | tail -1 || true
-grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
+    corpus=$tmp/corpus-$target
+    mkdir -p "$corpus"
+    if [[ -x $build/fuzz/$seeder ]]; then
+        "$build/fuzz/$seeder" "$corpus"
+    fi
+    options=(-max_total_time="$share" -print_final_stats=1 -artifact_prefix="$artifacts/$target-")
+    if ((max_len > 0)); then
+        options+=(-max_len="$max_len")
+    fi
 
-if ((status != 0)); then
-    echo "fuzzer failed (exit $status); log: $log" >&2
-    grep -E 'ERROR: |runtime error|round trip|SUMMARY|Test unit written' "$log" >&2 || tail -30 "$log" >&2
+    log=$build/$target.log
+    status=0
+    echo "== $target: ${share}s"
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
+        "$binary" "${options[@]}" "$corpus" >"$log" 2>&1 || status=$?
+
+    # The fuzzer's last status line ("#runs DONE cov: ... exec/s: ..." after a full run) and
+    # its totals.
+    grep -E '^#[0-9]+[[:space:]]' "$log" | tail -1 || true
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
+    if ((status != 0)); then
+        echo "$target failed (exit $status); log: $log" >&2
+        grep -E 'ERROR: |runtime error|round trip|invariant|SUMMARY|Test unit written|^input' "$log" >&2 ||
+            tail -30 "$log" >&2
+        failed+=("$target")
+    fi
+done
+
+if ((${#failed[@]} != 0)); then
+    echo "findings in: ${failed[*]}" >&2
     exit 1
 fi
-echo "no findings in ${seconds}s"
+echo "no findings in ${given}s"
