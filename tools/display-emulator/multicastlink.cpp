@@ -107,7 +107,7 @@ bool MulticastLink::isOwnEcho(const QHostAddress& sender, quint16 senderPort) co
     if (senderPort != m_sender->localPort())
         return false;
     // The same port on another host is somebody else. A host whose only addresses are on
-    // loop-back sends with the unspecified address.
+    // loop-back sends from 0.0.0.0.
     if (sender.isLoopback() ||
         sender.isEqual(QHostAddress(QHostAddress::AnyIPv4), QHostAddress::ConvertV4MappedToIPv4))
         return true;
