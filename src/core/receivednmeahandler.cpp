@@ -3,9 +3,11 @@
 #include "commandrunner.h"
 #include "msgcommands.h"
 #include "nmeamessage.h"
+#include "sentences/msgddc.h"
 #include "sentences/msgicm.h"
 #include "sentences/msgidm.h"
 #include "sentences/msgscf.h"
+#include "sentences/msgslp.h"
 #include "sentences/msgver.h"
 #include "systemsetup.h"
 
@@ -83,6 +85,18 @@ void ReceivedNmeaHandler::handleMessages(NmeaMessage* message)
             m_setup->setSendVersionInfo(true);
         return;
     }
+    case MsgSLP::SLPhash:
+        handOver(&ReceivedNmeaHandler::sigSendSingleOnUdpOutput, message);
+        return;
+    case MsgDDC::DDChash:
+        // A dimming command from the bridge reaches the displays only when the unit is set
+        // to pass it on; status reports stay here.
+        if (static_cast<MsgDDC*>(message)->statusFlag == QLatin1String("C") &&
+            m_setup->getMx44Setup().getRemoteDDC() == QLatin1String("ON"))
+            handOver(&ReceivedNmeaHandler::sigSendSingleOnUdpOutput, message);
+        else
+            delete message;
+        return;
     default:
         // Sensor data, navigation inputs, alert handling and the rest join here as their
         // owners are built; until then they are dropped.

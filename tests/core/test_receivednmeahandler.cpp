@@ -33,6 +33,8 @@ const RouteRow Routes[] = {
     {"ConfigurationRequest", "PTRVICM,0,19,1", "config"},
     {"DockingModeIsDropped", "PTRVICM,0,5,1", "none"},
     {"ForeignDepthIsDroppedForNow", "SDDPT,12.5,0.5", "none"},
+    {"SleepCommandIsRelayed", "PTRVSLP,II0002,1", "relay"},
+    {"DimmingStatusReportIsNotRelayed", "ECDDC,N,20,N,R", "none"},
 };
 using ::PrintTo;
 
@@ -83,6 +85,7 @@ TEST_P(Routing, EachSentenceReachesItsOwnerOnly)
     };
     QObject::connect(handler.get(), &ReceivedNmeaHandler::sigSystemSetupMessage, take("setup"));
     QObject::connect(handler.get(), &ReceivedNmeaHandler::sigAuxSetupMessage, take("aux"));
+    QObject::connect(handler.get(), &ReceivedNmeaHandler::sigSendSingleOnUdpOutput, take("relay"));
     QObject::connect(handler.get(), &ReceivedNmeaHandler::sigDisplayHeartBeatReceived,
                      [&](const QString& sfi, const QString& mac) {
                          EXPECT_EQ(sfi, QStringLiteral("II0001"));
@@ -114,6 +117,21 @@ TEST_F(Dispatch, ACommandTakenByNobodyIsNotLostInMemoryAndStillCounted)
     ASSERT_EQ(errors.count(), 2);
     EXPECT_EQ(errors.at(0).at(0).toInt(), 76);
     EXPECT_EQ(errors.at(1).at(0).toInt(), 74);
+}
+
+TEST_F(Dispatch, ADimmingCommandIsRelayedOnlyWhenTheUnitPassesDimmingOn)
+{
+    QStringList relayed;
+    QObject::connect(handler.get(), &ReceivedNmeaHandler::sigSendSingleOnUdpOutput, [&](NmeaMessage* m) {
+        relayed << m->getMsgBuffer();
+        delete m;
+    });
+    handler->handleReceived(parsed("ECDDC,N,20,N,C"));
+    EXPECT_TRUE(relayed.isEmpty());
+    ASSERT_TRUE(setup->getMx44Setup().setRemoteDDC(QStringLiteral("ON")));
+    handler->handleReceived(parsed("ECDDC,N,20,N,C"));
+    ASSERT_EQ(relayed.size(), 1);
+    EXPECT_TRUE(relayed[0].startsWith(QLatin1String("$ECDDC,N,20,N,C*")));
 }
 
 TEST_F(Dispatch, InStandbyOnlyStandbyCommandsPass)

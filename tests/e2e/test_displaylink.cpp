@@ -1,0 +1,185 @@
+// The real unit and the real display emulator on two network hosts joined by a virtual
+// cable (each in a network namespace of its own, multicast loop-back off as on the board):
+// pairing, the address filter, configuration commands answered on the network, relayed
+// sentences re-sent until acknowledged and given up after five seconds.
+#include "eventloop.h"
+#include "nmeamessage.h"
+#include "pseudoterminal.h"
+#include "unitroot.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <array>
+#include <gtest/gtest.h>
+
+namespace {
+using unitroot::readFile;
+
+// One datagram of one line, as the emulator's raw command writes it.
+QString rawLine(const QString& tags, const QString& sentenceBody)
+{
+    quint8 sum = 0;
+    for (QChar c : tags)
+        sum ^= static_cast<quint8>(c.toLatin1());
+    const QString line = QStringLiteral("\\%1*%2\\").arg(tags).arg(sum, 2, 16, QLatin1Char('0')).toUpper() +
+                         NmeaMessage::addCrcToMsgBuffer(sentenceBody);
+    QString escaped = line;
+    escaped.replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"));
+    return QStringLiteral("raw UdPbC\\x00") + escaped;
+}
+
+class DisplayLink : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        unitNs = qEnvironmentVariable("SPEEDLOG_NS_UNIT");
+        displayNs = qEnvironmentVariable("SPEEDLOG_NS_DISPLAY");
+        if (unitNs.isEmpty() || displayNs.isEmpty())
+            GTEST_SKIP() << "no network namespaces here (needs root and iproute2)";
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(unitroot::prepareNormalStart(root.path()));
+        for (int n = 0; n < 4; ++n) {
+            ASSERT_TRUE(ports[n].open());
+            ASSERT_TRUE(ports[n].link(root.path() + QStringLiteral("/dev/ttyS%1").arg(n)));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("platform.logger.debug=true"));
+        unit.setProcessEnvironment(env);
+        unit.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&unit, &QProcess::readyRead, [this] { unitOut += unit.readAll(); });
+        unit.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), unitNs,
+                                          QStringLiteral(UNIT_BINARY), QStringLiteral("--root"), root.path(),
+                                          QStringLiteral("--sim-board")});
+        ASSERT_TRUE(unit.waitForStarted(5000));
+        ASSERT_TRUE(processUntil([&] { return unitOut.contains("/dev/ttyS0"); }, 10000)) << unitOut.constData();
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* p : displays) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(2000);
+            }
+            delete p;
+        }
+        if (unit.state() != QProcess::NotRunning) {
+            unit.terminate();
+            if (!unit.waitForFinished(5000))
+                unit.kill();
+        }
+    }
+
+    // Starts a display emulator in the display host with the script; returns its index.
+    int startDisplay(const QString& sfi, const QString& mac, const QStringList& script, int exitAfterS = 40)
+    {
+        const QString path = root.path() + QStringLiteral("/%1.script").arg(sfi);
+        unitroot::writeFile(path, script.join(QLatin1Char('\n')).toUtf8() + '\n');
+        auto* p = new QProcess;
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        const int index = static_cast<int>(displays.size());
+        displays.push_back(p);
+        outputs.push_back({});
+        QObject::connect(p, &QProcess::readyRead, [this, p, index] { outputs[index] += p->readAll(); });
+        p->start(QStringLiteral("ip"),
+                 {QStringLiteral("netns"), QStringLiteral("exec"), displayNs, QStringLiteral(DISPLAY_BINARY),
+                  QStringLiteral("--unit"), QStringLiteral("VD0101"), QStringLiteral("--sfi"), sfi,
+                  QStringLiteral("--mac"), mac, QStringLiteral("--script"), path, QStringLiteral("--exit-after"),
+                  QString::number(exitAfterS)});
+        EXPECT_TRUE(p->waitForStarted(5000));
+        return index;
+    }
+
+    bool finished(int index, int timeoutMs = 45000)
+    {
+        return processUntil([&] { return displays[index]->state() == QProcess::NotRunning; }, timeoutMs);
+    }
+
+    QString setupFile(const char* name) const
+    {
+        return root.path() + QStringLiteral("/opt/setup_files/") + QLatin1String(name);
+    }
+
+    QString unitNs;
+    QString displayNs;
+    QTemporaryDir root;
+    std::array<PseudoTerminal, 4> ports;
+    QProcess unit;
+    QByteArray unitOut;
+    std::vector<QProcess*> displays;
+    std::vector<QByteArray> outputs;
+};
+
+TEST_F(DisplayLink, ConfigurationCommandsAreStoredAndAnsweredOnTheNetwork)
+{
+    const int d = startDisplay(
+        QStringLiteral("II0001"), QStringLiteral("02:00:00:00:00:01"),
+        {QStringLiteral("pair"), QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
+         // Alert limits: STW high 15.00 kn, low 0, SOG high 16.00 kn, low 0.
+         QStringLiteral("icm 12 1500 0 1600 0 0 0 0 0"), QStringLiteral("expect \\$PTRVIDM,0,0,0,ICM12\\* 5"),
+         QStringLiteral("expect \\$PTRVICM,0,12,1500,0,1600,0, 5"),
+         // Vessel and sensor setup, all 21 values.
+         QStringLiteral("icm 11 35 255 2000 102 500000 30 12 1 0 0 4 1 25 0 0 0 0 1 0 0 3"),
+         QStringLiteral("expect \\$PTRVIDM,0,0,0,ICM11\\* 5"), QStringLiteral("expect \\$PTRVICM,0,11,35,255, 5"),
+         // The unit's names.
+         QStringLiteral("idm 10 Bridge OFF ON"), QStringLiteral("expect \\$PTRVIDM,0,10,Bridge,OFF,ON\\* 5"),
+         QStringLiteral("quit")});
+    ASSERT_TRUE(finished(d)) << outputs[d].constData();
+    EXPECT_EQ(displays[d]->exitCode(), 0) << outputs[d].constData() << unitOut.constData();
+    EXPECT_TRUE(readFile(setupFile("alarm_limits_setup")).contains("\"stwHighLimit\" : 15"));
+    EXPECT_TRUE(readFile(setupFile("alarm_limits_setup")).contains("\"sogHighLimit\" : 16"));
+    EXPECT_TRUE(readFile(setupFile("rv2_setup")).contains("\"vesselLength\" : 200"));
+    EXPECT_TRUE(readFile(setupFile("mx44_setup")).contains("\"unitName\" : \"Bridge\""));
+    // The display acknowledged the unit's answers.
+    EXPECT_TRUE(outputs[d].contains("$PTRVIDM,0,0,0,ICM12*")) << outputs[d].constData();
+}
+
+TEST_F(DisplayLink, PairingRulesAndTheAddressFilter)
+{
+    const int d = startDisplay(
+        QStringLiteral("II0001"), QStringLiteral("02:00:00:00:00:01"),
+        {QStringLiteral("idm 1 Request 1.0.0.1 02:00:00:00:00:01"), QStringLiteral("expect \\$PTRVIDM,0,1,Deny 10"),
+         QStringLiteral("pair"), QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
+         QStringLiteral("idm 1 Request 1.0.14.5 02:00:00:00:00:02"), QStringLiteral("expect \\$PTRVIDM,0,1,Deny 10"),
+         QStringLiteral("pair"), QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
+         // Addressed to another unit: ignored, so it neither changes the names nor is answered.
+         rawLine(QStringLiteral("s:II0001,d:VD0999,n:101"), QStringLiteral("PTRVIDM,0,10,Other,OFF,ON")),
+         // Unaddressed from a configured display: ignored outside standby.
+         rawLine(QStringLiteral("s:II0001,n:102"), QStringLiteral("PTRVIDM,0,10,Unaddressed,OFF,ON")),
+         // Unaddressed from an unconfigured device: taken.
+         rawLine(QStringLiteral("s:TV1111,n:103"), QStringLiteral("PTRVIDM,0,10,Fresh,OFF,ON")),
+         QStringLiteral("expect \\$PTRVIDM,0,10,Fresh,OFF,ON\\* 5"), QStringLiteral("quit")});
+    ASSERT_TRUE(finished(d)) << outputs[d].constData();
+    EXPECT_EQ(displays[d]->exitCode(), 0) << outputs[d].constData() << unitOut.constData();
+    EXPECT_FALSE(outputs[d].contains("$PTRVIDM,0,10,Other")) << outputs[d].constData();
+    EXPECT_FALSE(outputs[d].contains("<- s:VD0101,n:") && outputs[d].contains("IDM,0,10,Unaddressed"));
+    EXPECT_TRUE(readFile(setupFile("mx44_setup")).contains("\"unitName\" : \"Fresh\""));
+}
+
+TEST_F(DisplayLink, ARelayedDimmingCommandIsRepeatedUntilAcknowledgedThenGivenUpAfterFiveSeconds)
+{
+    // Both displays paired and silent about acknowledgements; the unit passes dimming on.
+    const int quiet = startDisplay(QStringLiteral("II0002"), QStringLiteral("02:00:00:00:00:02"),
+                                   {QStringLiteral("ack off"), QStringLiteral("pair"),
+                                    QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"), QStringLiteral("wait 12"),
+                                    QStringLiteral("quit")});
+    const int d = startDisplay(
+        QStringLiteral("II0001"), QStringLiteral("02:00:00:00:00:01"),
+        {QStringLiteral("ack off"), QStringLiteral("pair"), QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
+         QStringLiteral("idm 10 Bridge ON ON"), QStringLiteral("expect \\$PTRVIDM,0,10,Bridge,ON,ON\\* 5"),
+         QStringLiteral("send $ECDDC,N,20,N,C"), QStringLiteral("wait 9"), QStringLiteral("quit")});
+    ASSERT_TRUE(finished(d)) << outputs[d].constData();
+    ASSERT_TRUE(finished(quiet)) << outputs[quiet].constData();
+    EXPECT_EQ(displays[d]->exitCode(), 0) << outputs[d].constData() << unitOut.constData();
+    // Sent once and re-sent once a second while unacknowledged: five or six times in the
+    // five seconds before it expires, and never again after.
+    qsizetype relayed = 0;
+    for (const QByteArray& line : outputs[d].split('\n'))
+        relayed += line.contains("<- s:VD0101,") && line.contains("$ECDDC,N,20,N,C*") ? 1 : 0;
+    EXPECT_GE(relayed, 5) << outputs[d].constData();
+    EXPECT_LE(relayed, 7) << outputs[d].constData();
+}
+
+} // namespace
