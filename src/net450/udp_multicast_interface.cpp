@@ -29,11 +29,6 @@ bool inStandby()
     return SystemSetup::getInstance()->getSystemInStandby();
 }
 
-void deleteAll(const QList<NmeaMessage*>& messages)
-{
-    qDeleteAll(messages);
-}
-
 const char* const LanChannel = "LAN";
 const char* const DirectionIn = "IN";
 
@@ -59,7 +54,7 @@ void udp_multicast_interface::registerAckRequiredTypes()
     static const char* const types[] = {
         "ICM5",  "ICM6",  "ICM7",  "ICM8",  "ICM9",  "ICM10", "ICM11", "ICM12",
         "ICM13", "ICM14", "ICM15", "ICM16", "ICM18", "ICM21", "ICM24", "ICM25",
-        "ICM25", "ICM27", "ICM28", "IDM11", "ICM33", "ICM39", "ALRS",  "DDC",
+        "ICM27", "ICM28", "IDM11", "ICM33", "ICM39", "ALRS",  "DDC",
     };
     for (const char* type : types)
         ackedStatus.addAckRequiredType(QLatin1String(type));
@@ -151,14 +146,14 @@ void udp_multicast_interface::slotSendListOfMsgs(QList<NmeaMessage*> messageList
         return;
     if (inStandby()) {
         if (notInStack)
-            deleteAll(messageList);
+            qDeleteAll(messageList);
         return;
     }
     std::unique_ptr<UdpMulticastGroupMsg> group(UdpMulticastCreator::createGroupMessageNoDest(messageList));
     if (send(group->getCompletMsgArray()) <= 0) {
         logSendError(QStringLiteral("Error sending UDP multicast msg\r\n"));
         if (notInStack)
-            deleteAll(messageList);
+            qDeleteAll(messageList);
         return;
     }
     if (!notInStack)
@@ -174,7 +169,7 @@ void udp_multicast_interface::slotSendListOfMsgs(QList<NmeaMessage*> messageList
     if (stacked)
         sendingStack.addGroupTostack(messageList);
     else
-        deleteAll(messageList);
+        qDeleteAll(messageList);
 }
 
 void udp_multicast_interface::slotSendBinaryToUDP(QByteArray binaryData)
@@ -190,15 +185,9 @@ void udp_multicast_interface::slotSendBinaryToUDP(QByteArray binaryData)
 // ---------------------------------------------------------------------------------------
 // Receiving
 
-bool udp_multicast_interface::standbyLetsThrough(NmeaMessage* message) const
+bool udp_multicast_interface::standbyLetsThrough(const NmeaMessage* message)
 {
-    if (auto* icm = dynamic_cast<MsgICM*>(message)) {
-        return icm->commandID == SystemStandby || icm->commandID == StandbyNegotiation ||
-               icm->commandID == StandbyNegotiationWakeUpAll;
-    }
-    if (const auto* idm = dynamic_cast<const MsgIDM*>(message))
-        return idm->commandID == MsgAck;
-    return message->messageType() == QLatin1String("SLP");
+    return sendableInStandby(message) || message->messageType() == QLatin1String("SLP");
 }
 
 void udp_multicast_interface::emitDiagnostics(const NmeaMessage* message)

@@ -81,8 +81,10 @@ signals:
 private:
     void registerAckRequiredTypes();
     void checkExpiryTime();
-    bool standbyLetsThrough(NmeaMessage* message) const;
+    // In standby only the standby exchange and acknowledgements are sent; received, also
+    // the displays' sleep command.
     static bool sendableInStandby(const NmeaMessage* message);
+    static bool standbyLetsThrough(const NmeaMessage* message);
     void emitDiagnostics(const NmeaMessage* message);
     void emitReceived(const NmeaMessage* message, const QString& sender);
     void deleteAckedGroups();
