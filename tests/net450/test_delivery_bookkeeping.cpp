@@ -14,6 +14,9 @@
 
 namespace {
 
+// Rows print as their names (see rows.h).
+using ::PrintTo;
+
 // An ICM that notes when it is deleted, to see what the stack gives up.
 class WatchedICM : public MsgICM
 {
@@ -67,7 +70,8 @@ TEST_F(AckedStatusTest, ATypeIsAcknowledgedOnlyWhenEveryPairedDisplayHasAcknowle
     EXPECT_TRUE(status.getMessageAckedBy(QStringLiteral("ICM25"), Display1));
 
     status.ackMsg(QStringLiteral("ICM25"), QStringLiteral("VD0099"));
-    EXPECT_FALSE(status.getMessageAcked(QStringLiteral("ICM25"))) << "a stranger's acknowledgement counts for nothing";
+    EXPECT_FALSE(status.getMessageAcked(QStringLiteral("ICM25")))
+        << "a stranger's acknowledgement counts for nothing";
 
     status.ackMsg(QStringLiteral("ICM25"), Display2);
     EXPECT_TRUE(status.getMessageAcked(QStringLiteral("ICM25")));
@@ -154,7 +158,8 @@ TEST_F(AckedStatusTest, ThePairingTableIsFullAtItsLimit)
     for (int i = 0; i < MsgsAckedStatus::MaxPairedDevices; ++i)
         ASSERT_TRUE(status.addPairedDevice(QStringLiteral("VD%1").arg(i, 4, 10, QLatin1Char('0')), Mac1));
     EXPECT_FALSE(status.addPairedDevice(QStringLiteral("VD9999"), Mac2));
-    EXPECT_TRUE(status.addPairedDevice(QStringLiteral("VD0000"), Mac1)) << "a paired display is still welcome";
+    EXPECT_TRUE(status.addPairedDevice(QStringLiteral("VD0000"), Mac1))
+        << "a paired display is still welcome";
     EXPECT_EQ(status.getPairedDevices().size(), MsgsAckedStatus::MaxPairedDevices);
 }
 
@@ -178,11 +183,11 @@ TEST_P(FullType, IsTheTypeWithTheCommandOfCommandSentences)
 
 INSTANTIATE_TEST_SUITE_P(
     Sentences, FullType,
-    ::testing::Values(FullTypeRow{"IcmWithItsCommand", std::make_shared<MsgICM>(25, QList<int>{1}), "ICM25"},
-                      FullTypeRow{"IdmWithItsCommand", std::make_shared<MsgIDM>(11, QStringList{"a"}), "IDM11"},
-                      FullTypeRow{"StatusSentenceByItsType", std::make_shared<MsgALRS>(0, "A", 1, "", 0, "", 0),
-                                  "ALRS"},
-                      FullTypeRow{"TalkerSentenceByItsType", std::make_shared<MsgDDC>("D", 50, "", "C"), "DDC"}),
+    ::testing::Values(
+        FullTypeRow{"IcmWithItsCommand", std::make_shared<MsgICM>(25, QList<int>{1}), "ICM25"},
+        FullTypeRow{"IdmWithItsCommand", std::make_shared<MsgIDM>(11, QStringList{"a"}), "IDM11"},
+        FullTypeRow{"StatusSentenceByItsType", std::make_shared<MsgALRS>(0, "A", 1, "", 0, "", 0), "ALRS"},
+        FullTypeRow{"TalkerSentenceByItsType", std::make_shared<MsgDDC>("D", 50, "", "C"), "DDC"}),
     rowName<FullTypeRow>);
 
 TEST(SendingStack, AGroupsFullTypeIsItsMembersFullTypesInOrder)

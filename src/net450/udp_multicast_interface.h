@@ -1,0 +1,101 @@
+// The program's door to the IEC 61162-450 network: sends sentences and sentence groups,
+// keeps those that need an acknowledgement until every paired display has acknowledged
+// them, pairs displays, acknowledges what it receives and hands received sentences on.
+#pragma once
+
+#include "msgsackedstatus.h"
+#include "msgssendingstack.h"
+#include "nmeamessage.h"
+#include "udpmulticastgroupmsg.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class MsgIDM;
+class UDP_61162_450;
+
+// Lives in the main thread, with the socket singleton whose datagrams it receives.
+class udp_multicast_interface : public QObject
+{
+    Q_OBJECT
+public:
+    // Displays speaking another protocol version are refused.
+    static constexpr const char* ProtocolVersion = "1.0.14.5";
+    static constexpr int SendingPeriodMs = 1000;
+    // A network that is down fails every write; one log line a minute says so.
+    static constexpr qint64 SendErrorLogIntervalMs = 60000;
+
+    // Command numbers of the pairing and standby exchanges.
+    static constexpr int ProprietaryHeartbeat = 40;
+    static constexpr int ConnectionConfirmed = 96;
+    static constexpr int ForceDisconnect = 97;
+    static constexpr int StandbyNegotiationWakeUpAll = 98;
+    static constexpr int StandbyNegotiation = 99;
+
+    explicit udp_multicast_interface(QObject* parent = nullptr);
+    ~udp_multicast_interface() override;
+
+    bool init();
+    bool updateUdpGroup();
+
+    bool isDisplayConnected(const QString& sfi, const QString& mac) const;
+    // The acknowledgement of a sentence ("0") or group ("1") of that full type; the caller
+    // owns it.
+    static MsgIDM* getAckMsg(const QString& type, bool group);
+
+    // Acts on an acknowledgement received from the sender (or assumed of it on expiry).
+    void handleAckMsg(const MsgIDM* message, const QString& sender);
+    void handleConnectionRequest(const QString& sender, const QString& request, const QString& version,
+                                 const QString& mac);
+
+    const MsgsAckedStatus& getAckedStatus() const { return ackedStatus; }
+    const msgsSendingStack& getSendingStack() const { return sendingStack; }
+    QString getLocalSfi() const { return localSfi; }
+
+public slots:
+    // Both send slots take the sentences: sent and deleted, or kept for re-sending. With
+    // notInStack false they are the stack's own and stay with it.
+    void slotSendSingleMsg(NmeaMessage* message, bool notInStack);
+    void slotSendListOfMsgs(QList<NmeaMessage*> messageList, bool notInStack);
+    // Takes the datagram and its sentences.
+    void slotHandleUdpMulticast(UdpMulticastGroupMsg* group);
+    void slotSendBinaryToUDP(QByteArray binaryData);
+    void disconnectFromPaired();
+    void disconnectFromPairedWrongVersion();
+    // Once a second: re-sends what is not acknowledged, counts the displays' silence and
+    // lets old acknowledgements expire.
+    void sendingTimerTimeout();
+
+signals:
+    // Each carries a copy that the receiver owns; no copy is made while nothing listens.
+    void sigNmeaMsgReceived(NmeaMessage* message);
+    void sigSendDiagnosticsInfo(QString channel, QString direction, NmeaMessage* message);
+    void incompatibleVersionsAlarm();
+    void sigDisplayHeartBeatReceived(QString display_sfi, QString display_mac);
+
+private:
+    void registerAckRequiredTypes();
+    void checkExpiryTime();
+    // In standby only the standby exchange and acknowledgements are sent; received, also
+    // the displays' sleep command.
+    static bool sendableInStandby(const NmeaMessage* message);
+    static bool standbyLetsThrough(const NmeaMessage* message);
+    void emitDiagnostics(const NmeaMessage* message);
+    void emitReceived(const NmeaMessage* message, const QString& sender);
+    void deleteAckedGroups();
+    void logSendError(const QString& text);
+    qint64 send(const QByteArray& datagram);
+
+    QPointer<UDP_61162_450> udp61162_450;
+    QTimer sendingTimer;
+    QString localSfi;
+    bool connected = false;
+    MsgsAckedStatus ackedStatus;
+    msgsSendingStack sendingStack;
+    QHash<QString, qint64> m_lastSendErrorLogMs;
+};
