@@ -95,7 +95,8 @@ int main(int argc, char** argv)
     const StartupControl::StartMode mode = StartupControl::decideStartMode();
     if (mode != StartupControl::NORMAL) {
         StartupControl::runImport(mode);
-        const bool restarted = StartupControl::restartDetached(QCoreApplication::applicationFilePath(), passOn);
+        const bool restarted =
+            StartupControl::restartDetached(QCoreApplication::applicationFilePath(), passOn);
         return restarted ? 0 : 1;
     }
 

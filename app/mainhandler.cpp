@@ -1,10 +1,10 @@
 #include "mainhandler.h"
 
+#include "errorcounter.h"
 #include "gpio.h"
 #include "ip_handler.h"
 #include "logger.h"
 #include "msgcfg.h"
-#include "errorcounter.h"
 #include "nmeamessage.h"
 #include "receivednmeahandler.h"
 #include "systemsetup.h"
@@ -86,14 +86,16 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
             &udp_multicast_interface::disconnectFromPairedWrongVersion);
 
     initSerial();
-    connect(&serialReaderSensor, &SerialSensor::receivedValidDataFromSensor, this, &MainHandler::slotValidSensorMsg);
+    connect(&serialReaderSensor, &SerialSensor::receivedValidDataFromSensor, this,
+            &MainHandler::slotValidSensorMsg);
     connect(&serialReaderSensor, &SerialSensor::receivedInvalidDataFromSensor, this,
             &MainHandler::slotInvalidSensorMsg);
     connect(&serialReaderSensor, &SerialSensor::sigSynchConfirmed, this, &MainHandler::slotSynchConfirmed,
             Qt::DirectConnection);
     connect(this, &MainHandler::sigSendInitialConfig, this, &MainHandler::sendInitialConfigNow);
     connect(this, &MainHandler::sigSendConfig, this, &MainHandler::sendInitialConfigNow);
-    connect(SysSetup, &SystemSetup::sigSynch, this, &MainHandler::slotSetupSynchRequest, Qt::DirectConnection);
+    connect(SysSetup, &SystemSetup::sigSynch, this, &MainHandler::slotSetupSynchRequest,
+            Qt::DirectConnection);
 
     SEN_OFF_PC21 = std::make_unique<GPIO>(QStringLiteral("C21"), QStringLiteral("85"), GPIO_OUTPUT);
     E_OFF_PC20 = std::make_unique<GPIO>(QStringLiteral("C20"), QStringLiteral("84"), GPIO_OUTPUT);
@@ -146,7 +148,8 @@ void MainHandler::initUdp()
 {
     if (!udp_interface.init())
         logLine(QStringLiteral("Network transport not started"), LOG_ERROR);
-    connect(&udp_interface, &udp_multicast_interface::sigNmeaMsgReceived, this, &MainHandler::slotNmeaMsgReceived);
+    connect(&udp_interface, &udp_multicast_interface::sigNmeaMsgReceived, this,
+            &MainHandler::slotNmeaMsgReceived);
 }
 
 void MainHandler::connectSensorPort()
@@ -317,7 +320,8 @@ void MainHandler::slotSendSyncRV1_RV2()
 void MainHandler::slotStopSensorUart(bool stop)
 {
     if (stop) {
-        disconnect(&serialReaderSensor, &SerialSensor::receivedSerialNmea, this, &MainHandler::handleSensor_message);
+        disconnect(&serialReaderSensor, &SerialSensor::receivedSerialNmea, this,
+                   &MainHandler::handleSensor_message);
         serialReaderSensor.close();
         return;
     }

@@ -23,11 +23,14 @@ constexpr int ErrFormat = 76;
 
 bool isSetupCommand(int command)
 {
-    return (command >= 7 && command <= 17) || command == 25 || command == 33 || command == 39 || command == 99;
+    return (command >= 7 && command <= 17) || command == 25 || command == 33 || command == 39 ||
+           command == 99;
 }
 } // namespace
 
-ReceivedNmeaHandler::ReceivedNmeaHandler(SystemSetup* setup, QObject* parent) : QObject(parent), m_setup(setup) {}
+ReceivedNmeaHandler::ReceivedNmeaHandler(SystemSetup* setup, QObject* parent)
+    : QObject(parent), m_setup(setup)
+{}
 
 NmeaErrorCounter* ReceivedNmeaHandler::errorCounter()
 {
@@ -35,8 +38,7 @@ NmeaErrorCounter* ReceivedNmeaHandler::errorCounter()
     return counter;
 }
 
-template <typename T, typename Signal>
-void ReceivedNmeaHandler::handOver(Signal signal, T* message)
+template <typename T, typename Signal> void ReceivedNmeaHandler::handOver(Signal signal, T* message)
 {
     if (isSignalConnected(QMetaMethod::fromSignal(signal)))
         emit(this->*signal)(message);
@@ -117,7 +119,8 @@ void ReceivedNmeaHandler::handleICM(MsgICM* message)
                command == CurrentCalibrationpoints) {
         handOver(&ReceivedNmeaHandler::sigCalibrationCommandReceived, message);
     } else if (command == SendMeConfigurationCommand) {
-        emit sigSendConfigurationToDisplay(!message->msgParameters.isEmpty() && message->msgParameters.first() != 0);
+        emit sigSendConfigurationToDisplay(!message->msgParameters.isEmpty() &&
+                                           message->msgParameters.first() != 0);
         delete message;
     } else if (command == Reboot) {
         delete message;

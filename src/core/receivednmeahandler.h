@@ -40,8 +40,7 @@ private:
     void handleIDM(MsgIDM* message);
     // Emits the sentence through the signal when someone takes it; otherwise deletes it,
     // so a signal without a receiver never leaks.
-    template <typename T, typename Signal>
-    void handOver(Signal signal, T* message);
+    template <typename T, typename Signal> void handOver(Signal signal, T* message);
 
     SystemSetup* m_setup;
 };

@@ -71,7 +71,14 @@ bool UDP_61162_450::initUdpMulticast()
         connect(udpSocket, &QUdpSocket::readyRead, this, &UDP_61162_450::processPendingDatagrams);
     }
     firstStart = true;
-    return bindAndJoin();
+    const bool ready = bindAndJoin();
+    // Whatever waited in the queue before the unit was ready is stale; a datagram that
+    // arrives from now on, even the very first (a display's pairing request after a
+    // restart), is processed.
+    if (ready)
+        discardQueued();
+    firstStart = false;
+    return ready;
 }
 
 bool UDP_61162_450::updateUdpGroup()
@@ -169,14 +176,6 @@ void UDP_61162_450::processPendingDatagrams()
 {
     if (!isOpen())
         return;
-    if (firstStart) {
-        // Whatever waited in the queue before the unit was ready is stale.
-        discardQueued();
-        firstStart = false;
-        if (udpSocket->hasPendingDatagrams())
-            scheduleNextBatch();
-        return;
-    }
     for (int n = 0; n < MaxDatagramsPerBatch && udpSocket->hasPendingDatagrams(); ++n)
         handleDatagram(udpSocket->receiveDatagram().data());
     if (udpSocket->hasPendingDatagrams())

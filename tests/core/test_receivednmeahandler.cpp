@@ -19,7 +19,7 @@ namespace {
 struct RouteRow
 {
     const char* name;
-    const char* body; // sentence without "$" and checksum
+    const char* body;  // sentence without "$" and checksum
     const char* route; // "setup", "heartbeat", "config", "aux", "none"
 };
 
@@ -44,8 +44,9 @@ protected:
     Dispatch()
     {
         SystemConfiguration::reset();
-        root.write(QStringLiteral("/sim/net.json"),
-                   R"({"eth0": {"address": "172.16.5.20", "netmask": "255.255.255.0", "mac": "00:1E:C0:12:34:56"}})");
+        root.write(
+            QStringLiteral("/sim/net.json"),
+            R"({"eth0": {"address": "172.16.5.20", "netmask": "255.255.255.0", "mac": "00:1E:C0:12:34:56"}})");
         root.mkdir(QStringLiteral("/etc/network"));
         ip = std::make_unique<IP_handler>(std::make_unique<SandboxNetInterfaceSource>());
         ip->readIterfaces();

@@ -22,8 +22,10 @@ QString rawLine(const QString& tags, const QString& sentenceBody)
     quint8 sum = 0;
     for (QChar c : tags)
         sum ^= static_cast<quint8>(c.toLatin1());
-    const QString line = QStringLiteral("\\%1*%2\\").arg(tags).arg(sum, 2, 16, QLatin1Char('0')).toUpper() +
-                         NmeaMessage::addCrcToMsgBuffer(sentenceBody);
+    const QString line =
+        QStringLiteral("\\%1*%2\\")
+            .arg(tags, QString::number(sum, 16).rightJustified(2, QLatin1Char('0')).toUpper()) +
+        NmeaMessage::addCrcToMsgBuffer(sentenceBody);
     QString escaped = line;
     escaped.replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"));
     return QStringLiteral("raw UdPbC\\x00") + escaped;
@@ -49,11 +51,12 @@ protected:
         unit.setProcessEnvironment(env);
         unit.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&unit, &QProcess::readyRead, [this] { unitOut += unit.readAll(); });
-        unit.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), unitNs,
-                                          QStringLiteral(UNIT_BINARY), QStringLiteral("--root"), root.path(),
-                                          QStringLiteral("--sim-board")});
+        unit.start(QStringLiteral("ip"),
+                   {QStringLiteral("netns"), QStringLiteral("exec"), unitNs, QStringLiteral(UNIT_BINARY),
+                    QStringLiteral("--root"), root.path(), QStringLiteral("--sim-board")});
         ASSERT_TRUE(unit.waitForStarted(5000));
-        ASSERT_TRUE(processUntil([&] { return unitOut.contains("/dev/ttyS0"); }, 10000)) << unitOut.constData();
+        ASSERT_TRUE(processUntil([&] { return unitOut.contains("/dev/ttyS0"); }, 10000))
+            << unitOut.constData();
     }
 
     void TearDown() override
@@ -86,8 +89,8 @@ protected:
         p->start(QStringLiteral("ip"),
                  {QStringLiteral("netns"), QStringLiteral("exec"), displayNs, QStringLiteral(DISPLAY_BINARY),
                   QStringLiteral("--unit"), QStringLiteral("VD0101"), QStringLiteral("--sfi"), sfi,
-                  QStringLiteral("--mac"), mac, QStringLiteral("--script"), path, QStringLiteral("--exit-after"),
-                  QString::number(exitAfterS)});
+                  QStringLiteral("--mac"), mac, QStringLiteral("--script"), path,
+                  QStringLiteral("--exit-after"), QString::number(exitAfterS)});
         EXPECT_TRUE(p->waitForStarted(5000));
         return index;
     }
@@ -122,7 +125,8 @@ TEST_F(DisplayLink, ConfigurationCommandsAreStoredAndAnsweredOnTheNetwork)
          QStringLiteral("expect \\$PTRVICM,0,12,1500,0,1600,0, 5"),
          // Vessel and sensor setup, all 21 values.
          QStringLiteral("icm 11 35 255 2000 102 500000 30 12 1 0 0 4 1 25 0 0 0 0 1 0 0 3"),
-         QStringLiteral("expect \\$PTRVIDM,0,0,0,ICM11\\* 5"), QStringLiteral("expect \\$PTRVICM,0,11,35,255, 5"),
+         QStringLiteral("expect \\$PTRVIDM,0,0,0,ICM11\\* 5"),
+         QStringLiteral("expect \\$PTRVICM,0,11,35,255, 5"),
          // The unit's names.
          QStringLiteral("idm 10 Bridge OFF ON"), QStringLiteral("expect \\$PTRVIDM,0,10,Bridge,OFF,ON\\* 5"),
          QStringLiteral("quit")});
@@ -140,10 +144,12 @@ TEST_F(DisplayLink, PairingRulesAndTheAddressFilter)
 {
     const int d = startDisplay(
         QStringLiteral("II0001"), QStringLiteral("02:00:00:00:00:01"),
-        {QStringLiteral("idm 1 Request 1.0.0.1 02:00:00:00:00:01"), QStringLiteral("expect \\$PTRVIDM,0,1,Deny 10"),
-         QStringLiteral("pair"), QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
-         QStringLiteral("idm 1 Request 1.0.14.5 02:00:00:00:00:02"), QStringLiteral("expect \\$PTRVIDM,0,1,Deny 10"),
-         QStringLiteral("pair"), QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
+        {QStringLiteral("idm 1 Request 1.0.0.1 02:00:00:00:00:01"),
+         QStringLiteral("expect \\$PTRVIDM,0,1,Deny 10"), QStringLiteral("pair"),
+         QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
+         QStringLiteral("idm 1 Request 1.0.14.5 02:00:00:00:00:02"),
+         QStringLiteral("expect \\$PTRVIDM,0,1,Deny 10"), QStringLiteral("pair"),
+         QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
          // Addressed to another unit: ignored, so it neither changes the names nor is answered.
          rawLine(QStringLiteral("s:II0001,d:VD0999,n:101"), QStringLiteral("PTRVIDM,0,10,Other,OFF,ON")),
          // Unaddressed from a configured display: ignored outside standby.
@@ -153,8 +159,13 @@ TEST_F(DisplayLink, PairingRulesAndTheAddressFilter)
          QStringLiteral("expect \\$PTRVIDM,0,10,Fresh,OFF,ON\\* 5"), QStringLiteral("quit")});
     ASSERT_TRUE(finished(d)) << outputs[d].constData();
     EXPECT_EQ(displays[d]->exitCode(), 0) << outputs[d].constData() << unitOut.constData();
-    EXPECT_FALSE(outputs[d].contains("$PTRVIDM,0,10,Other")) << outputs[d].constData();
-    EXPECT_FALSE(outputs[d].contains("<- s:VD0101,n:") && outputs[d].contains("IDM,0,10,Unaddressed"));
+    // Only the datagram of the unconfigured device was answered.
+    for (const QByteArray& line : outputs[d].split('\n')) {
+        if (line.contains(" <- ")) {
+            EXPECT_FALSE(line.contains("IDM,0,10,Other") || line.contains("IDM,0,10,Unaddressed"))
+                << line.constData();
+        }
+    }
     EXPECT_TRUE(readFile(setupFile("mx44_setup")).contains("\"unitName\" : \"Fresh\""));
 }
 
@@ -163,13 +174,14 @@ TEST_F(DisplayLink, ARelayedDimmingCommandIsRepeatedUntilAcknowledgedThenGivenUp
     // Both displays paired and silent about acknowledgements; the unit passes dimming on.
     const int quiet = startDisplay(QStringLiteral("II0002"), QStringLiteral("02:00:00:00:00:02"),
                                    {QStringLiteral("ack off"), QStringLiteral("pair"),
-                                    QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"), QStringLiteral("wait 12"),
-                                    QStringLiteral("quit")});
+                                    QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
+                                    QStringLiteral("wait 12"), QStringLiteral("quit")});
     const int d = startDisplay(
         QStringLiteral("II0001"), QStringLiteral("02:00:00:00:00:01"),
-        {QStringLiteral("ack off"), QStringLiteral("pair"), QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
-         QStringLiteral("idm 10 Bridge ON ON"), QStringLiteral("expect \\$PTRVIDM,0,10,Bridge,ON,ON\\* 5"),
-         QStringLiteral("send $ECDDC,N,20,N,C"), QStringLiteral("wait 9"), QStringLiteral("quit")});
+        {QStringLiteral("ack off"), QStringLiteral("pair"),
+         QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"), QStringLiteral("idm 10 Bridge ON ON"),
+         QStringLiteral("expect \\$PTRVIDM,0,10,Bridge,ON,ON\\* 5"), QStringLiteral("send $ECDDC,N,20,N,C"),
+         QStringLiteral("wait 9"), QStringLiteral("quit")});
     ASSERT_TRUE(finished(d)) << outputs[d].constData();
     ASSERT_TRUE(finished(quiet)) << outputs[quiet].constData();
     EXPECT_EQ(displays[d]->exitCode(), 0) << outputs[d].constData() << unitOut.constData();

@@ -61,9 +61,11 @@ TEST(HostileCommands, AreRefusedWithoutTouchingFilesOrCommandsAndTheChannelStill
     unit.start(QStringLiteral(UNIT_BINARY), {QStringLiteral("--root"), r, QStringLiteral("--sim-board")});
     ASSERT_TRUE(unit.waitForStarted(5000));
     const QString mx44 = r + QStringLiteral("/opt/setup_files/mx44_setup");
-    ASSERT_TRUE(processUntil([&] { return out.contains("Logger initialized!") && QFile::exists(mx44); }, 10000));
+    ASSERT_TRUE(
+        processUntil([&] { return out.contains("Logger initialized!") && QFile::exists(mx44); }, 10000));
     // The debug port is the last one opened.
-    ASSERT_TRUE(processUntil([&] { return out.contains("Opened port for reading: " + r.toUtf8() + "/dev/ttyS0"); }, 5000))
+    ASSERT_TRUE(processUntil(
+        [&] { return out.contains("Opened port for reading: " + r.toUtf8() + "/dev/ttyS0"); }, 5000))
         << out.constData();
     processFor(300);
     const QByteArray before = readFile(mx44);
@@ -85,8 +87,10 @@ TEST(HostileCommands, AreRefusedWithoutTouchingFilesOrCommandsAndTheChannelStill
     expected.replace("\"unitName\" : \"Main Unit\"", "\"unitName\" : \"Harbour\"");
     expected.replace("\"remoteDDC\" : \"OFF\"", "\"remoteDDC\" : \"RX\"");
     EXPECT_EQ(readFile(mx44).toStdString(), expected.toStdString()) << out.constData();
-    EXPECT_EQ(filesUnder(r).join(QLatin1Char('\n')).toStdString(), filesBefore.join(QLatin1Char('\n')).toStdString());
-    EXPECT_FALSE(QFile::exists(r + QStringLiteral("/commands.log"))) << readFile(r + QStringLiteral("/commands.log")).constData();
+    EXPECT_EQ(filesUnder(r).join(QLatin1Char('\n')).toStdString(),
+              filesBefore.join(QLatin1Char('\n')).toStdString());
+    EXPECT_FALSE(QFile::exists(r + QStringLiteral("/commands.log")))
+        << readFile(r + QStringLiteral("/commands.log")).constData();
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/speedlog-escape")));
 
     unit.terminate();

@@ -120,9 +120,6 @@ protected:
             delivered.append(m->getMsgBuffer().trimmed());
             delete m;
         });
-        // Whatever is queued before the unit's first notification is thrown away; get past it.
-        display.send(icmLine(SendMeConfigurationCommand, {0}, Display1, unitSfi()));
-        ASSERT_TRUE(processUntil([] { return !UDP_61162_450::getInstance()->getFirstStart(); }));
     }
 
     void TearDown() override { unit.reset(); }
@@ -172,8 +169,10 @@ protected:
     QStringList delivered;
 };
 
-TEST_F(DeliverySocket, DatagramsQueuedBeforeTheFirstNotificationAreThrownAway)
+TEST_F(DeliverySocket, TheVeryFirstDatagramAfterTheStartIsProcessed)
 {
+    // A display's pairing request right after the unit restarted must not be lost: only what
+    // was queued while the socket was being set up is stale.
     unit.reset();
     UDP_61162_450::resetInstance();
     unit = std::make_unique<udp_multicast_interface>();
@@ -182,12 +181,10 @@ TEST_F(DeliverySocket, DatagramsQueuedBeforeTheFirstNotificationAreThrownAway)
         delete m;
     });
     ASSERT_TRUE(unit->init());
+    EXPECT_FALSE(UDP_61162_450::getInstance()->getFirstStart());
     display.send(icmLine(SendMeConfigurationCommand, {1}, Display1, unitSfi()));
-    ASSERT_TRUE(processUntil([] { return !UDP_61162_450::getInstance()->getFirstStart(); }));
-    display.send(icmLine(SendMeConfigurationCommand, {2}, Display1, unitSfi()));
     ASSERT_TRUE(processUntil([&] { return !delivered.isEmpty(); }));
-    settleIncoming();
-    EXPECT_EQ(delivered, QStringList{text(MsgICM(SendMeConfigurationCommand, {2}))});
+    EXPECT_EQ(delivered, QStringList{text(MsgICM(SendMeConfigurationCommand, {1}))});
 }
 
 // ---------------------------------------------------------------------------------------

@@ -38,9 +38,11 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
 // board with one network interface.
 inline bool prepareNormalStart(const QString& root, const QString& version = QStringLiteral("1.0.14.5"))
 {
-    return writeFile(root + QStringLiteral("/opt/previously_running/") + version + QStringLiteral(".ver"), {}) &&
-           writeFile(root + QStringLiteral("/sim/net.json"),
-                     R"({"eth0": {"address": "172.16.5.20", "netmask": "255.255.255.0", "mac": "00:1E:C0:12:34:56"}})");
+    return writeFile(root + QStringLiteral("/opt/previously_running/") + version + QStringLiteral(".ver"),
+                     {}) &&
+           writeFile(
+               root + QStringLiteral("/sim/net.json"),
+               R"({"eth0": {"address": "172.16.5.20", "netmask": "255.255.255.0", "mac": "00:1E:C0:12:34:56"}})");
 }
 
 } // namespace unitroot
