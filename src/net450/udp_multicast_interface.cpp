@@ -21,6 +21,8 @@
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcUdpInterface, "net450.udp_multicast_interface")
+// The spacing of the once-a-second tick, for measuring how a loaded network delays it.
+Q_LOGGING_CATEGORY(lcUdpTiming, "net450.timing", QtInfoMsg)
 
 namespace {
 
@@ -362,6 +364,12 @@ void udp_multicast_interface::disconnectFromPairedWrongVersion()
 
 void udp_multicast_interface::sendingTimerTimeout()
 {
+    if (lcUdpTiming().isDebugEnabled()) {
+        if (m_tickSpacing.isValid())
+            qCDebug(lcUdpTiming).noquote() << QStringLiteral("tick spacing %1 ms").arg(m_tickSpacing.restart());
+        else
+            m_tickSpacing.start();
+    }
     if (!inStandby()) {
         // Looked up under the sentence type, not the full type: commands ("ICM", "IDM")
         // leave the stack through acknowledgement or expiry, status sentences are repeated.

@@ -9,6 +9,7 @@
 #include "udpmulticastgroupmsg.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -98,4 +99,5 @@ private:
     MsgsAckedStatus ackedStatus;
     msgsSendingStack sendingStack;
     QHash<QString, qint64> m_lastSendErrorLogMs;
+    QElapsedTimer m_tickSpacing;
 };
