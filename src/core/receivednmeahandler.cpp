@@ -15,7 +15,7 @@
 #include <QMetaMethod>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcReceived, "core.receivednmeahandler")
+Q_LOGGING_CATEGORY(lcReceived, "core.receivednmeahandler", QtInfoMsg)
 
 namespace {
 constexpr int ErrTooLong = 74;

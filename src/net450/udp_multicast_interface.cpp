@@ -20,7 +20,7 @@
 #include <QMetaMethod>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcUdpInterface, "net450.udp_multicast_interface")
+Q_LOGGING_CATEGORY(lcUdpInterface, "net450.udp_multicast_interface", QtInfoMsg)
 // The spacing of the once-a-second tick, for measuring how a loaded network delays it.
 Q_LOGGING_CATEGORY(lcUdpTiming, "net450.timing", QtInfoMsg)
 
@@ -230,7 +230,7 @@ void udp_multicast_interface::slotHandleUdpMulticast(UdpMulticastGroupMsg* group
     }
 
     if (!group->isValid()) {
-        qCWarning(lcUdpInterface) << "INVALID UDP MSG";
+        qCDebug(lcUdpInterface) << "INVALID UDP MSG";
         for (const UdpMulticastSingleMsg* line : lines) {
             if (line->getNmeaMessage())
                 emitDiagnostics(line->getNmeaMessage());

@@ -24,9 +24,9 @@ class DisplayEmulator : public QObject
 public:
     struct Settings
     {
-        QString ownSfi = QStringLiteral("II0001");
+        QString ownSfi = QStringLiteral("II0102");
         QString mac = QStringLiteral("02:00:00:00:00:01");
-        QString unitSfi = QStringLiteral("VD0001");
+        QString unitSfi = QStringLiteral("VD0101");
         bool autoAck = true;
         int heartbeatSeconds = 30; // 0: none
     };

@@ -1,6 +1,6 @@
 // display-emulator: a VP_K200 display unit on the IEC 61162-450 multicast group, for testing
 // and showing the unit without a display. Its command language: DisplayCommand::helpText().
-//   display-emulator [--group NAVD] [--sfi II0001] [--unit VD0001] [--loopback] [--script FILE]
+//   display-emulator [--group NAVD] [--sfi II0102] [--unit VD0101] [--loopback] [--script FILE]
 #include "displaycommand.h"
 #include "displayemulator.h"
 #include "displayscript.h"

@@ -7,7 +7,7 @@
 
 // Rejections go to this trace and not to the service log: a flood of bad datagrams must
 // not fill the log.
-Q_LOGGING_CATEGORY(lcBinary, "net450.binary")
+Q_LOGGING_CATEGORY(lcBinary, "net450.binary", QtInfoMsg)
 
 namespace {
 const char* reason(BinaryBlockParser::DatagramResult result)
