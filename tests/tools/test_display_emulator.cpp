@@ -106,6 +106,8 @@ const AcceptedCase ACCEPTED[] = {
     {"raw_double_backslash_is_one", "raw a\\\\n",
      [](const DisplayCommand& c) { return c.kind == Kind::Raw && c.bytes == QByteArray("a\\n"); }},
     {"ack_off", "ack off", [](const DisplayCommand& c) { return c.kind == Kind::Ack && !c.on; }},
+    {"ack_late", "ack late 3",
+     [](const DisplayCommand& c) { return c.kind == Kind::Ack && c.on && c.seconds == 3; }},
     {"heartbeat_off", "heartbeat 0",
      [](const DisplayCommand& c) { return c.kind == Kind::Heartbeat && c.seconds == 0; }},
     {"wait_in_fractions", "wait 1.5",
@@ -174,6 +176,7 @@ const RefusedCase REFUSED[] = {
     {"raw_short_hex_escape", "raw \\x4", "\\x takes two hexadecimal digits"},
     {"raw_without_bytes", "raw", "usage: raw"},
     {"ack_needs_on_or_off", "ack maybe", "ack on|off"},
+    {"ack_late_needs_whole_seconds", "ack late 0.5", "ack late SECONDS"},
     {"heartbeat_negative", "heartbeat -1", "usage: heartbeat"},
     {"heartbeat_fraction", "heartbeat 1.5", "whole seconds"},
     {"wait_not_a_number", "wait soon", "usage: wait"},
@@ -514,6 +517,20 @@ TEST_F(Display, AckOffLeavesTheUnitWaitingAndSaysSo)
     ASSERT_TRUE(run("ack on").ok);
     receive({tagged(QStringLiteral("s:VD0001,d:II0001,n:002"), QStringLiteral("$PTRVICM,0,12,1"))});
     EXPECT_EQ(m_sent.size(), 1);
+}
+
+TEST_F(Display, ALateAcknowledgementGoesOutAtTheFirstTickAfterItsDelay)
+{
+    ASSERT_TRUE(run("ack late 3").ok);
+    receive({tagged(QStringLiteral("s:VD0001,d:II0001,n:001"), QStringLiteral("$PTRVICM,0,12,1"))});
+    EXPECT_TRUE(m_sent.isEmpty());
+    Clock::advanceMs(2000);
+    m_emulator->slotTick();
+    EXPECT_TRUE(m_sent.isEmpty());
+    Clock::advanceMs(1000);
+    m_emulator->slotTick();
+    ASSERT_EQ(m_sent.size(), 1);
+    EXPECT_TRUE(sentLines().first().startsWith(QLatin1String("s:II0001,d:VD0001,n:000 $PTRVIDM,0,0,0,ICM12*")));
 }
 
 struct MalformedCase

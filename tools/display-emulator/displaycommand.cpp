@@ -228,9 +228,17 @@ DisplayCommand DisplayCommand::parse(const QString& line)
         return c;
     }
     if (word == QLatin1String("ack")) {
-        if (rest != QLatin1String("on") && rest != QLatin1String("off"))
-            return refused(QStringLiteral("usage: ack on|off"));
         c.kind = Kind::Ack;
+        if (rest.startsWith(QLatin1String("late "))) {
+            bool ok = false;
+            c.seconds = rest.mid(5).trimmed().toInt(&ok);
+            if (!ok || c.seconds < 1 || c.seconds > MAX_SECONDS)
+                return refused(QStringLiteral("usage: ack late SECONDS (whole seconds, at least 1)"));
+            c.on = true;
+            return c;
+        }
+        if (rest != QLatin1String("on") && rest != QLatin1String("off"))
+            return refused(QStringLiteral("usage: ack on|off|late SECONDS"));
         c.on = rest == QLatin1String("on");
         return c;
     }
@@ -287,6 +295,7 @@ QString DisplayCommand::helpText()
         "  raw BYTES                   one datagram exactly as written: \\r \\n \\t \\\\ \\xHH escapes,\n"
         "                              any other backslash is itself (the header is UdPbC\\x00)\n"
         "  ack on|off                  acknowledge what the unit sends that needs it (on at start)\n"
+        "  ack late SECONDS            acknowledge it that many seconds later (at the next tick)\n"
         "  heartbeat SECONDS           IDM 40 to the unit this often once paired (0: none)\n"
         "  wait SECONDS                pause the script (fractions allowed)\n"
         "  expect REGEX [SECONDS]      wait for a received line (tags and sentence) that matches;\n"

@@ -145,6 +145,7 @@ DisplayEmulator::Result DisplayEmulator::execute(const DisplayCommand& command)
         return sendDatagram(command.bytes, QStringLiteral("raw"));
     case Kind::Ack:
         m_settings.autoAck = command.on;
+        m_settings.ackDelaySeconds = command.on ? command.seconds : 0;
         return Result{};
     case Kind::Heartbeat:
         m_settings.heartbeatSeconds = command.seconds;
@@ -260,8 +261,19 @@ DisplayEmulator::Result DisplayEmulator::sendDatagram(const QByteArray& datagram
     return Result{};
 }
 
+void DisplayEmulator::sendDueAcks()
+{
+    const qint64 now = Clock::nowMs();
+    while (!m_pendingAcks.isEmpty() && m_pendingAcks.first().dueMs <= now) {
+        const PendingAck due = m_pendingAcks.takeFirst();
+        if (sendSentence(AckRules::ackSentence(due.ack), due.destination, QStringLiteral("late acknowledgement")).ok)
+            ++m_acksSent;
+    }
+}
+
 void DisplayEmulator::slotTick()
 {
+    sendDueAcks();
     if (m_pairing != Pairing::Paired || m_settings.heartbeatSeconds <= 0)
         return;
     const qint64 now = Clock::nowMs();
@@ -362,6 +374,16 @@ void DisplayEmulator::handleTextDatagram(const QByteArray& body)
         return;
     if (!m_settings.autoAck) {
         emit sigMessage(QStringLiteral("%1 not acknowledged (ack off)").arg(ack.fullType));
+        return;
+    }
+    if (m_settings.ackDelaySeconds > 0) {
+        if (m_pendingAcks.size() >= MAX_PENDING_ACKS) {
+            emit sigMessage(QStringLiteral("%1 not acknowledged (too many waiting)").arg(ack.fullType));
+            return;
+        }
+        m_pendingAcks.append({Clock::nowMs() + qint64(m_settings.ackDelaySeconds) * 1000, ack, source});
+        emit sigMessage(
+            QStringLiteral("%1 to be acknowledged in %2 s").arg(ack.fullType).arg(m_settings.ackDelaySeconds));
         return;
     }
     // To whoever sent it: the unit, in every case but a test's.

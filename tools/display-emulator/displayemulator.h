@@ -5,6 +5,7 @@
 #pragma once
 
 #include "displaycommand.h"
+#include "ackrules.h"
 #include "displaytrace.h"
 
 #include <QByteArray>
@@ -28,6 +29,7 @@ public:
         QString mac = QStringLiteral("02:00:00:00:00:01");
         QString unitSfi = QStringLiteral("VD0101");
         bool autoAck = true;
+        int ackDelaySeconds = 0; // acknowledge that much later (0: at once)
         int heartbeatSeconds = 30; // 0: none
     };
 
@@ -100,7 +102,18 @@ private:
     void remember(const QString& matchText);
     void setPairing(Pairing pairing);
 
+    struct PendingAck
+    {
+        qint64 dueMs;
+        AckRules::Ack ack;
+        QString destination;
+    };
+    // Late acknowledgements waiting for their tick; bounded so a flood cannot grow it.
+    static constexpr qsizetype MAX_PENDING_ACKS = 256;
+    void sendDueAcks();
+
     Settings m_settings;
+    QList<PendingAck> m_pendingAcks;
     Sender m_sender;
     Pairing m_pairing = Pairing::NotPaired;
     qint64 m_lastHeartbeatMs = 0;
