@@ -11,6 +11,10 @@ set -u
 if [ "$(id -u)" -ne 0 ] || ! command -v ip >/dev/null; then
     exec "$@"
 fi
+# Namespaces left by a run that was killed before it could clean up.
+for ns in $(ip netns list 2>/dev/null | awk '{print $1}' | grep -E '^sl[ud][0-9]+$'); do
+    kill -0 "${ns:3}" 2>/dev/null || ip netns del "$ns" 2>/dev/null
+done
 unit="slu$$"
 display="sld$$"
 cleanup() {

@@ -129,7 +129,9 @@ TEST_F(DisplayLink, ConfigurationCommandsAreStoredAndAnsweredOnTheNetwork)
          QStringLiteral("expect \\$PTRVICM,0,11,35,255, 5"),
          // The unit's names.
          QStringLiteral("idm 10 Bridge OFF ON"), QStringLiteral("expect \\$PTRVIDM,0,10,Bridge,OFF,ON\\* 5"),
-         QStringLiteral("quit")});
+         // A group is acknowledged once, with the full types of all its sentences.
+         QStringLiteral("group $PTRVICM,0,12,1500,0,1600,0,0,0,0,0;$HEHDT,12.5,T"),
+         QStringLiteral("expect \\$PTRVIDM,0,0,1,ICM12HDT\\* 5"), QStringLiteral("quit")});
     ASSERT_TRUE(finished(d)) << outputs[d].constData();
     EXPECT_EQ(displays[d]->exitCode(), 0) << outputs[d].constData() << unitOut.constData();
     EXPECT_TRUE(readFile(setupFile("alarm_limits_setup")).contains("\"stwHighLimit\" : 15"));
