@@ -76,6 +76,10 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
     connect(SysSetup, &SystemSetup::sigSetupChanged, this, &MainHandler::slotSetupChanged);
     connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigSystemSetupMessage, SysSetup,
             &SystemSetup::slotSystemSetupMessage);
+    // The aux pin table goes to the aux handler once it exists; until then the setup applies
+    // it by the same rule, so a display's command 14 is never acknowledged and lost.
+    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigAuxSetupMessage, SysSetup,
+            &SystemSetup::slotSystemSetupMessage);
     connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigSendSingleOnUdpOutput, this,
             &MainHandler::slotSendSingleOnUdpOutput);
     connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigDisplayHeartBeatReceived, this,

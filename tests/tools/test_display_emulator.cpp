@@ -530,7 +530,8 @@ TEST_F(Display, ALateAcknowledgementGoesOutAtTheFirstTickAfterItsDelay)
     Clock::advanceMs(1000);
     m_emulator->slotTick();
     ASSERT_EQ(m_sent.size(), 1);
-    EXPECT_TRUE(sentLines().first().startsWith(QLatin1String("s:II0001,d:VD0001,n:000 $PTRVIDM,0,0,0,ICM12*")));
+    EXPECT_TRUE(
+        sentLines().first().startsWith(QLatin1String("s:II0001,d:VD0001,n:000 $PTRVIDM,0,0,0,ICM12*")));
 }
 
 struct MalformedCase

@@ -266,7 +266,9 @@ void DisplayEmulator::sendDueAcks()
     const qint64 now = Clock::nowMs();
     while (!m_pendingAcks.isEmpty() && m_pendingAcks.first().dueMs <= now) {
         const PendingAck due = m_pendingAcks.takeFirst();
-        if (sendSentence(AckRules::ackSentence(due.ack), due.destination, QStringLiteral("late acknowledgement")).ok)
+        if (sendSentence(AckRules::ackSentence(due.ack), due.destination,
+                         QStringLiteral("late acknowledgement"))
+                .ok)
             ++m_acksSent;
     }
 }
@@ -382,8 +384,9 @@ void DisplayEmulator::handleTextDatagram(const QByteArray& body)
             return;
         }
         m_pendingAcks.append({Clock::nowMs() + qint64(m_settings.ackDelaySeconds) * 1000, ack, source});
-        emit sigMessage(
-            QStringLiteral("%1 to be acknowledged in %2 s").arg(ack.fullType).arg(m_settings.ackDelaySeconds));
+        emit sigMessage(QStringLiteral("%1 to be acknowledged in %2 s")
+                            .arg(ack.fullType)
+                            .arg(m_settings.ackDelaySeconds));
         return;
     }
     // To whoever sent it: the unit, in every case but a test's.

@@ -4,8 +4,8 @@
 // slotDatagramReceived and go out through the sender function.
 #pragma once
 
-#include "displaycommand.h"
 #include "ackrules.h"
+#include "displaycommand.h"
 #include "displaytrace.h"
 
 #include <QByteArray>
@@ -29,7 +29,7 @@ public:
         QString mac = QStringLiteral("02:00:00:00:00:01");
         QString unitSfi = QStringLiteral("VD0101");
         bool autoAck = true;
-        int ackDelaySeconds = 0; // acknowledge that much later (0: at once)
+        int ackDelaySeconds = 0;   // acknowledge that much later (0: at once)
         int heartbeatSeconds = 30; // 0: none
     };
 

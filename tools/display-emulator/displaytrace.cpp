@@ -1,6 +1,7 @@
 #include "displaytrace.h"
 
 #include "clock.h"
+#include "tracetext.h"
 
 #include <QDateTime>
 #include <QFileDevice>
@@ -52,21 +53,12 @@ DisplayTrace::Entry DisplayTrace::describe(const QByteArray& line)
 
 QString DisplayTrace::render(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F)
-            out.append(QLatin1Char(c));
-        else
-            out.append(QStringLiteral("<0x%1>").arg(byte, 2, 16, QLatin1Char('0')));
-    }
-    return out;
+    return TraceText::render(bytes);
 }
 
 QString DisplayTrace::timeStamp(qint64 msSinceEpoch)
 {
-    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toString(QStringLiteral("HH:mm:ss.zzz"));
+    return TraceText::timeStamp(msSinceEpoch);
 }
 
 QString DisplayTrace::matchText(const Entry& entry)

@@ -6,6 +6,7 @@
 #include "displayscript.h"
 #include "displaytrace.h"
 #include "multicastlink.h"
+#include "tracetext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,8 +35,7 @@ int main(int argc, char** argv)
 {
     // Started with standard input closed, a socket would get descriptor 0 and the command
     // reader would read the network: keep the slot taken.
-    if (::fcntl(STDIN_FILENO, F_GETFD) == -1)
-        ::open("/dev/null", O_RDONLY);
+    TraceText::reserveStandardInput();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("display-emulator"));
 

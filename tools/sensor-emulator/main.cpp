@@ -3,10 +3,11 @@
 //   sensor-emulator --root DIR [--script FILE] [--verbose] [--stw KN --sog KN ...]
 #include "emulatorcommands.h"
 #include "emulatorscript.h"
-#include "pathresolver.h"
 #include "emulatorterminal.h"
+#include "pathresolver.h"
 #include "sensoremulator.h"
 #include "signalwatcher.h"
+#include "tracetext.h"
 #include "tracewriter.h"
 
 #include <QCommandLineParser>
@@ -34,8 +35,7 @@ int main(int argc, char** argv)
 {
     // Started with standard input closed, the terminal would get descriptor 0 and the
     // command reader would read the line: keep the slot taken.
-    if (::fcntl(STDIN_FILENO, F_GETFD) == -1)
-        ::open("/dev/null", O_RDONLY);
+    TraceText::reserveStandardInput();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sensor-emulator"));
 

@@ -1,6 +1,7 @@
 #include "tracewriter.h"
 
 #include "clock.h"
+#include "tracetext.h"
 
 #include <QDateTime>
 #include <QFileDevice>
@@ -12,21 +13,12 @@ TraceWriter::TraceWriter(QIODevice* out, bool verbose, QObject* parent)
 
 QString TraceWriter::render(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F)
-            out.append(QLatin1Char(c));
-        else
-            out.append(QStringLiteral("<0x%1>").arg(byte, 2, 16, QLatin1Char('0')));
-    }
-    return out;
+    return TraceText::render(bytes);
 }
 
 QString TraceWriter::timeStamp(qint64 msSinceEpoch)
 {
-    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toString(QStringLiteral("HH:mm:ss.zzz"));
+    return TraceText::timeStamp(msSinceEpoch);
 }
 
 QString TraceWriter::traceLine(qint64 msSinceEpoch, const char* arrow, const QByteArray& bytes,
