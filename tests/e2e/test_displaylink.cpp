@@ -8,8 +8,10 @@
 #include "unitroot.h"
 
 #include <QFile>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 
@@ -38,8 +40,11 @@ protected:
     {
         unitNs = qEnvironmentVariable("SPEEDLOG_NS_UNIT");
         displayNs = qEnvironmentVariable("SPEEDLOG_NS_DISPLAY");
-        if (unitNs.isEmpty() || displayNs.isEmpty())
-            GTEST_SKIP() << "no network namespaces here (needs root and iproute2)";
+        // Without two hosts both sides share a namespace of their own with loop-back on.
+        loopback = (unitNs.isEmpty() || displayNs.isEmpty()) &&
+                   qEnvironmentVariableIntValue("SPEEDLOG_NET_LOOPBACK") == 1 && onlyLoopbackInterfaces();
+        if (!loopback && (unitNs.isEmpty() || displayNs.isEmpty()))
+            GTEST_SKIP() << "no network namespaces here (needs iproute2 and unshare)";
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(unitroot::prepareNormalStart(root.path()));
         for (int n = 0; n < 4; ++n) {
@@ -51,9 +56,10 @@ protected:
         unit.setProcessEnvironment(env);
         unit.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&unit, &QProcess::readyRead, [this] { unitOut += unit.readAll(); });
-        unit.start(QStringLiteral("ip"),
-                   {QStringLiteral("netns"), QStringLiteral("exec"), unitNs, QStringLiteral(UNIT_BINARY),
-                    QStringLiteral("--root"), root.path(), QStringLiteral("--sim-board")});
+        QStringList args{QStringLiteral("--root"), root.path(), QStringLiteral("--sim-board")};
+        if (loopback)
+            args << QStringLiteral("--net-loopback");
+        start(unit, unitNs, QStringLiteral(UNIT_BINARY), args);
         ASSERT_TRUE(unit.waitForStarted(5000));
         ASSERT_TRUE(processUntil([&] { return unitOut.contains("/dev/ttyS0"); }, 10000))
             << unitOut.constData();
@@ -86,11 +92,14 @@ protected:
         displays.push_back(p);
         outputs.push_back({});
         QObject::connect(p, &QProcess::readyRead, [this, p, index] { outputs[index] += p->readAll(); });
-        p->start(QStringLiteral("ip"),
-                 {QStringLiteral("netns"), QStringLiteral("exec"), displayNs, QStringLiteral(DISPLAY_BINARY),
-                  QStringLiteral("--unit"), QStringLiteral("VD0101"), QStringLiteral("--sfi"), sfi,
-                  QStringLiteral("--mac"), mac, QStringLiteral("--script"), path,
-                  QStringLiteral("--exit-after"), QString::number(exitAfterS)});
+        QStringList args{QStringLiteral("--unit"),       QStringLiteral("VD0101"),
+                         QStringLiteral("--sfi"),        sfi,
+                         QStringLiteral("--mac"),        mac,
+                         QStringLiteral("--script"),     path,
+                         QStringLiteral("--exit-after"), QString::number(exitAfterS)};
+        if (loopback)
+            args << QStringLiteral("--loopback");
+        start(*p, displayNs, QStringLiteral(DISPLAY_BINARY), args);
         EXPECT_TRUE(p->waitForStarted(5000));
         return index;
     }
@@ -105,8 +114,27 @@ protected:
         return root.path() + QStringLiteral("/opt/setup_files/") + QLatin1String(name);
     }
 
+    // In the namespace given, or here when there is none.
+    static void start(QProcess& process, const QString& ns, const QString& program, const QStringList& args)
+    {
+        if (ns.isEmpty())
+            process.start(program, args);
+        else
+            process.start(QStringLiteral("ip"),
+                          QStringList{QStringLiteral("netns"), QStringLiteral("exec"), ns, program} + args);
+    }
+
+    static bool onlyLoopbackInterfaces()
+    {
+        const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
+        return std::all_of(all.cbegin(), all.cend(), [](const QNetworkInterface& i) {
+            return i.flags().testFlag(QNetworkInterface::IsLoopBack);
+        });
+    }
+
     QString unitNs;
     QString displayNs;
+    bool loopback = false;
     QTemporaryDir root;
     std::array<PseudoTerminal, 4> ports;
     QProcess unit;
