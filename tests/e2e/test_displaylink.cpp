@@ -224,4 +224,26 @@ TEST_F(DisplayLink, ARelayedDimmingCommandIsRepeatedUntilAcknowledgedThenGivenUp
     EXPECT_LE(relayed, 7) << outputs[d].constData();
 }
 
+TEST_F(DisplayLink, InStandbyOnlyTheWakeUpCallPassesUnaddressed)
+{
+    const QByteArray limitsBefore = readFile(setupFile("alarm_limits_setup"));
+    const int d = startDisplay(
+        QStringLiteral("II0001"), QStringLiteral("02:00:00:00:00:01"),
+        {QStringLiteral("pair"), QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
+         // Standby: the sensor does not answer the mute, so it is switched off after 3 s and
+         // the unit confirms.
+         QStringLiteral("icm 9 1"), QStringLiteral("expect \\$PTRVICM,0,9,1,1\\* 8"),
+         // Neither an addressed nor an unaddressed configuration command is taken now.
+         QStringLiteral("icm 12 1500 0 1600 0 0 0 0 0"),
+         rawLine(QStringLiteral("s:II0001,n:201"), QStringLiteral("PTRVICM,0,12,1500,0,1600,0,0,0,0,0")),
+         // The wake-up call to every unit passes unaddressed and reaches the setup as a
+         // negotiation, which the unit echoes.
+         rawLine(QStringLiteral("s:II0001,n:202"), QStringLiteral("PTRVICM,0,98,0")),
+         QStringLiteral("expect \\$PTRVICM,0,99,0\\* 5"), QStringLiteral("quit")});
+    ASSERT_TRUE(finished(d)) << outputs[d].constData();
+    EXPECT_EQ(displays[d]->exitCode(), 0) << outputs[d].constData() << unitOut.constData();
+    EXPECT_FALSE(outputs[d].contains("$PTRVIDM,0,0,0,ICM12*")) << outputs[d].constData();
+    EXPECT_EQ(readFile(setupFile("alarm_limits_setup")), limitsBefore);
+}
+
 } // namespace
