@@ -1,8 +1,5 @@
 #include "nmea_bauds_setup.h"
 
-#include "logger.h"
-#include "serializationcontroller.h"
-
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcBauds, "config.nmea_bauds_setup")
@@ -72,44 +69,4 @@ bool NMEA_Bauds_Setup::applyList(QList<NMEA_Baud_S> list, bool* repaired)
     nmea_1_Baud = list[0];
     nmea_2_Baud = list[1];
     return true;
-}
-
-bool NMEA_Bauds_Setup::readSetup()
-{
-    QList<NMEA_Baud_S> list;
-    bool repaired = false;
-    if (!SerializationController::Deserialize(list, QLatin1String(FileName),
-                                              QLatin1String(SerializationController::SetupDirectory), true) ||
-        !applyList(list, &repaired)) {
-        getDefaults();
-        return false;
-    }
-    if (repaired) {
-        Logger::instance()->append(QStringLiteral("Channel baud rates completed with defaults"), LOG_WARNING);
-        writeSetup();
-    }
-    return true;
-}
-
-bool NMEA_Bauds_Setup::writeSetup()
-{
-    return SerializationController::Serialize(getBaudList(), QLatin1String(FileName),
-                                              QLatin1String(SerializationController::SetupDirectory), true);
-}
-
-bool NMEA_Bauds_Setup::saveToFile(const QString& suffix) const
-{
-    return SerializationController::Serialize(getBaudList(), QLatin1String(FileName) + suffix,
-                                              QLatin1String(SerializationController::SavedConfigsDirectory),
-                                              true);
-}
-
-bool NMEA_Bauds_Setup::loadFromFile(const QString& suffix)
-{
-    QList<NMEA_Baud_S> list;
-    bool repaired = false;
-    return SerializationController::Deserialize(list, QLatin1String(FileName) + suffix,
-                                                QLatin1String(SerializationController::SavedConfigsDirectory),
-                                                true) &&
-           applyList(list, &repaired);
 }

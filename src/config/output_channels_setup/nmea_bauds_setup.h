@@ -3,15 +3,17 @@
 // names in the file only steer the by-name lookups.
 #pragma once
 
+#include "channelpairsetup.h"
 #include "nmea_baud_s.h"
 
 #include <QList>
 #include <QString>
 
 // Lives in the main thread, inside the output channel settings.
-class NMEA_Bauds_Setup
+class NMEA_Bauds_Setup : public ChannelPairSetup<NMEA_Bauds_Setup, NMEA_Baud_S>
 {
 public:
+    static constexpr const char* RepairedText = "Channel baud rates completed with defaults";
     static constexpr const char* FileName = "channels_bauds_setup";
     static constexpr int DefaultBaud = 4800;
 
@@ -32,21 +34,15 @@ public:
     NMEA_Baud_S getNmea1Baud() const { return nmea_1_Baud; }
     NMEA_Baud_S getNmea2Baud() const { return nmea_2_Baud; }
     QList<NMEA_Baud_S> getBaudList() const;
+    QList<NMEA_Baud_S> entries() const { return getBaudList(); }
 
     // Both channels at 4800, written.
     void getDefaults();
 
-    // True when the file was readable; a file with one entry is completed with the second
-    // channel's default and a rate that no port supports is replaced by 4800, both written
-    // back. A missing, empty or unreadable file gives the defaults.
-    bool readSetup();
-    bool writeSetup();
-    bool saveToFile(const QString& suffix) const;
-    // Loads a named copy into the live values (not written back); false leaves them as they were.
-    bool loadFromFile(const QString& suffix);
-
 private:
-    // Applies a list read from a file; false when it holds no entry.
+    // Reading: a file with one entry is completed with the second channel's default, and a
+    // rate that no port supports is replaced by 4800.
+    friend class ChannelPairSetup<NMEA_Bauds_Setup, NMEA_Baud_S>;
     bool applyList(QList<NMEA_Baud_S> list, bool* repaired);
 
     NMEA_Baud_S nmea_1_Baud;

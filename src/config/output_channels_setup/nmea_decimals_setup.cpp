@@ -1,8 +1,5 @@
 #include "nmea_decimals_setup.h"
 
-#include "logger.h"
-#include "serializationcontroller.h"
-
 namespace {
 const QString Nmea1 = QStringLiteral("Nmea_1");
 const QString Nmea2 = QStringLiteral("Nmea_2");
@@ -51,44 +48,4 @@ bool NMEA_Decimals_Setup::applyList(QList<NMEA_Use_Two_Decimals_S> list, bool* r
     nmea_1_Decimals = list[0];
     nmea_2_Decimals = list[1];
     return true;
-}
-
-bool NMEA_Decimals_Setup::readSetup()
-{
-    QList<NMEA_Use_Two_Decimals_S> list;
-    bool repaired = false;
-    if (!SerializationController::Deserialize(list, QLatin1String(FileName),
-                                              QLatin1String(SerializationController::SetupDirectory), true) ||
-        !applyList(list, &repaired)) {
-        getDefaults();
-        return false;
-    }
-    if (repaired) {
-        Logger::instance()->append(QStringLiteral("Channel decimals completed with defaults"), LOG_WARNING);
-        writeSetup();
-    }
-    return true;
-}
-
-bool NMEA_Decimals_Setup::writeSetup()
-{
-    return SerializationController::Serialize(getDecimalsList(), QLatin1String(FileName),
-                                              QLatin1String(SerializationController::SetupDirectory), true);
-}
-
-bool NMEA_Decimals_Setup::saveToFile(const QString& suffix) const
-{
-    return SerializationController::Serialize(getDecimalsList(), QLatin1String(FileName) + suffix,
-                                              QLatin1String(SerializationController::SavedConfigsDirectory),
-                                              true);
-}
-
-bool NMEA_Decimals_Setup::loadFromFile(const QString& suffix)
-{
-    QList<NMEA_Use_Two_Decimals_S> list;
-    bool repaired = false;
-    return SerializationController::Deserialize(list, QLatin1String(FileName) + suffix,
-                                                QLatin1String(SerializationController::SavedConfigsDirectory),
-                                                true) &&
-           applyList(list, &repaired);
 }

@@ -3,15 +3,17 @@
 // position.
 #pragma once
 
+#include "channelpairsetup.h"
 #include "nmea_use_two_decimals_s.h"
 
 #include <QList>
 #include <QString>
 
 // Lives in the main thread, inside the output channel settings.
-class NMEA_Decimals_Setup
+class NMEA_Decimals_Setup : public ChannelPairSetup<NMEA_Decimals_Setup, NMEA_Use_Two_Decimals_S>
 {
 public:
+    static constexpr const char* RepairedText = "Channel decimals completed with defaults";
     static constexpr const char* FileName = "channels_decimal_setup";
 
     // Reads the file (defaults when there is none).
@@ -27,18 +29,14 @@ public:
     NMEA_Use_Two_Decimals_S getNmea1Decimals() const { return nmea_1_Decimals; }
     NMEA_Use_Two_Decimals_S getNmea2Decimals() const { return nmea_2_Decimals; }
     QList<NMEA_Use_Two_Decimals_S> getDecimalsList() const;
+    QList<NMEA_Use_Two_Decimals_S> entries() const { return getDecimalsList(); }
 
     // One decimal on both channels, written.
     void getDefaults();
 
-    // True when the file was readable; a file with one entry is completed with the second
-    // channel's default and written back. A missing, empty or unreadable file gives the defaults.
-    bool readSetup();
-    bool writeSetup();
-    bool saveToFile(const QString& suffix) const;
-    bool loadFromFile(const QString& suffix);
-
 private:
+    // Reading: a file with one entry is completed with the second channel's default.
+    friend class ChannelPairSetup<NMEA_Decimals_Setup, NMEA_Use_Two_Decimals_S>;
     bool applyList(QList<NMEA_Use_Two_Decimals_S> list, bool* repaired);
 
     NMEA_Use_Two_Decimals_S nmea_1_Decimals;
