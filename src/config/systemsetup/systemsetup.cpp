@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QStringList>
 #include <cmath>
 
@@ -244,8 +245,13 @@ bool SystemSetup::hasParameters(const MsgICM* message, int count)
 
 void SystemSetup::send(NmeaMessage* message)
 {
-    if (message)
+    if (!message)
+        return;
+    // The receiver owns what it is sent; with nobody listening the answer is dropped here.
+    if (isSignalConnected(QMetaMethod::fromSignal(&SystemSetup::sigSendSingleOnUdpOutput)))
         emit sigSendSingleOnUdpOutput(message);
+    else
+        delete message;
 }
 
 void SystemSetup::echo(const MsgICM* message)
