@@ -24,7 +24,7 @@ constexpr int ErrFormat = 76;
 bool isSetupCommand(int command)
 {
     return (command >= 7 && command <= 17) || command == 25 || command == 33 || command == 39 ||
-           command == 99;
+           command == StandbyNegotiation;
 }
 } // namespace
 

@@ -1,7 +1,9 @@
 #include "udp_61162_450.h"
 
 #include "binaryblockparser.h"
+#include "msgcommands.h"
 #include "msgicm.h"
+#include "setupvaluecheck.h"
 #include "systemconfiguration.h"
 #include "systemsetup.h"
 #include "udpmulticastgroupmsg.h"
@@ -17,10 +19,7 @@
 
 Q_LOGGING_CATEGORY(lcUdp61162, "net450.udp_61162_450")
 
-const QStringList UDP_61162_450::multicastGroupName = {
-    QStringLiteral("MISC"), QStringLiteral("TGTD"), QStringLiteral("SATD"), QStringLiteral("NAVD"),
-    QStringLiteral("VDRD"), QStringLiteral("RCOM"), QStringLiteral("TIME"), QStringLiteral("PROP"),
-};
+const QStringList& UDP_61162_450::multicastGroupName = SetupValueCheck::groupNames();
 
 UDP_61162_450* UDP_61162_450::s_instance = nullptr;
 bool UDP_61162_450::s_loopback = false;

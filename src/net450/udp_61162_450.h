@@ -20,7 +20,7 @@ class UDP_61162_450 : public QObject
     Q_OBJECT
 public:
     // Transmission groups; the position is the group's index.
-    static const QStringList multicastGroupName;
+    static const QStringList& multicastGroupName;
     static constexpr int DefaultGroupIndex = 3; // "NAVD"
     static constexpr quint16 FirstGroupPort = 60001;
     // The identifier of a device that has not been configured yet; its unaddressed
@@ -32,8 +32,6 @@ public:
     // Datagrams queued before the first notification that are thrown away at most; anything
     // beyond counts as new.
     static constexpr int MaxDiscardedAtStart = 4096;
-    // Command of the standby wake-up that all units take even when not addressed.
-    static constexpr int StandbyNegotiationWakeUpAll = 98;
 
     static UDP_61162_450* getInstance();
     // Drops the process-wide instance (and its socket); the next getInstance() builds a new one.

@@ -31,13 +31,6 @@ public:
     // A network that is down fails every write; one log line a minute says so.
     static constexpr qint64 SendErrorLogIntervalMs = 60000;
 
-    // Command numbers of the pairing and standby exchanges.
-    static constexpr int ProprietaryHeartbeat = 40;
-    static constexpr int ConnectionConfirmed = 96;
-    static constexpr int ForceDisconnect = 97;
-    static constexpr int StandbyNegotiationWakeUpAll = 98;
-    static constexpr int StandbyNegotiation = 99;
-
     explicit udp_multicast_interface(QObject* parent = nullptr);
     ~udp_multicast_interface() override;
 

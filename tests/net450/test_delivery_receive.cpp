@@ -143,10 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRow{
             "ConnectionRequestWithoutVersion",
             idmLine(ConnectionRequest, {QStringLiteral("Request")}, Display1, QStringLiteral("VD0101")), 0},
-        HostileRow{
-            "HeartbeatWithoutParametersGoesOnUncounted",
-            idmLine(udp_multicast_interface::ProprietaryHeartbeat, {}, Display1, QStringLiteral("VD0101")),
-            1}),
+        HostileRow{"HeartbeatWithoutParametersGoesOnUncounted",
+                   idmLine(ProprietaryHeartbeat, {}, Display1, QStringLiteral("VD0101")), 1}),
     rowName<HostileRow>);
 
 // ---------------------------------------------------------------------------------------
@@ -221,11 +219,9 @@ TEST_F(DeliveryReceive, AHeartbeatWithTheRightMacKeepsTheDisplayPaired)
 {
     pair(Display1, Mac1);
     tick(50);
-    receive(idmLine(udp_multicast_interface::ProprietaryHeartbeat, {Display1, Mac2}, Display1,
-                    UnitEnvironment::unitSfi()));
+    receive(idmLine(ProprietaryHeartbeat, {Display1, Mac2}, Display1, UnitEnvironment::unitSfi()));
     EXPECT_EQ(unit.getAckedStatus().getDisconnectCounter(Display1), 50) << "wrong MAC: not counted";
-    receive(idmLine(udp_multicast_interface::ProprietaryHeartbeat, {Display1, Mac1}, Display1,
-                    UnitEnvironment::unitSfi()));
+    receive(idmLine(ProprietaryHeartbeat, {Display1, Mac1}, Display1, UnitEnvironment::unitSfi()));
     tick(60);
     EXPECT_TRUE(unit.isDisplayConnected(Display1, Mac1));
     EXPECT_EQ(delivered.size(), 2) << "heartbeats go on to the core";
@@ -236,7 +232,7 @@ TEST_F(DeliveryReceive, AConfirmedConnectionCountsAsHeartbeatAndIsDelivered)
     QSignalSpy heartbeats(&unit, &udp_multicast_interface::sigDisplayHeartBeatReceived);
     pair(Display1, Mac1);
     tick(50);
-    receive(icmLine(udp_multicast_interface::ConnectionConfirmed, {1}, Display1, UnitEnvironment::unitSfi()));
+    receive(icmLine(ConnectionConfirmed, {1}, Display1, UnitEnvironment::unitSfi()));
     EXPECT_EQ(unit.getAckedStatus().getDisconnectCounter(Display1), 0);
     ASSERT_EQ(heartbeats.count(), 1);
     EXPECT_EQ(heartbeats.at(0), (QVariantList{Display1, QString()}));
@@ -247,7 +243,7 @@ TEST_F(DeliveryReceive, AForcedDisconnectEndsThePairingAndGoesNoFurther)
 {
     pair(Display1, Mac1);
     pair(Display2, Mac2);
-    receive(icmLine(udp_multicast_interface::ForceDisconnect, {0, 1}, Display1, UnitEnvironment::unitSfi()));
+    receive(icmLine(ForceDisconnect, {0, 1}, Display1, UnitEnvironment::unitSfi()));
     EXPECT_EQ(unit.getAckedStatus().getPairedDevices(), QStringList{Display2});
     EXPECT_TRUE(delivered.isEmpty());
 }

@@ -24,7 +24,6 @@ Q_LOGGING_CATEGORY(lcDisplayEmulator, "displayemulator.displayemulator", QtInfoM
 
 namespace {
 // The IDM command of a display's heartbeat.
-constexpr int HEARTBEAT_COMMAND = 40;
 
 QString statusName(UdpMsgStatus status)
 {
@@ -282,7 +281,7 @@ void DisplayEmulator::slotTick()
     if (now - m_lastHeartbeatMs < qint64(m_settings.heartbeatSeconds) * 1000)
         return;
     m_lastHeartbeatMs = now;
-    sendSentence(new MsgIDM(HEARTBEAT_COMMAND, {m_settings.ownSfi, m_settings.mac}), m_settings.unitSfi,
+    sendSentence(new MsgIDM(ProprietaryHeartbeat, {m_settings.ownSfi, m_settings.mac}), m_settings.unitSfi,
                  QStringLiteral("heartbeat"));
 }
 

@@ -1,18 +1,14 @@
 #include "multicastlink.h"
 
+#include "udp_61162_450.h"
+
 #include <QLoggingCategory>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QUdpSocket>
 #include <QVariant>
 
-#include <iterator>
-
 Q_LOGGING_CATEGORY(lcMulticastLink, "displayemulator.multicastlink", QtInfoMsg)
-
-namespace {
-const char* const GROUP_NAMES[] = {"MISC", "TGTD", "SATD", "NAVD", "VDRD", "RCOM", "TIME", "PROP"};
-}
 
 MulticastLink::MulticastLink(QObject* parent)
     : QObject(parent), m_receiver(new QUdpSocket(this)), m_sender(new QUdpSocket(this))
@@ -22,22 +18,18 @@ MulticastLink::MulticastLink(QObject* parent)
 
 bool MulticastLink::groupAddress(const QString& name, QHostAddress* address, quint16* port)
 {
-    for (int index = 0; index < int(std::size(GROUP_NAMES)); ++index) {
-        if (name != QLatin1String(GROUP_NAMES[index]))
-            continue;
-        *address = QHostAddress(QStringLiteral("239.192.0.%1").arg(index + 1));
-        *port = static_cast<quint16>(60001 + index);
-        return true;
-    }
-    return false;
+    // The unit's own table; unlike the unit, an unknown name is refused, not taken as NAVD.
+    const int index = static_cast<int>(UDP_61162_450::multicastGroupName.indexOf(name));
+    if (index < 0)
+        return false;
+    *address = UDP_61162_450::groupIndexToAddress(index);
+    *port = UDP_61162_450::groupIndexToPort(index);
+    return true;
 }
 
 QStringList MulticastLink::groupNames()
 {
-    QStringList names;
-    for (const char* name : GROUP_NAMES)
-        names << QLatin1String(name);
-    return names;
+    return UDP_61162_450::multicastGroupName;
 }
 
 bool MulticastLink::open(const Settings& settings, QString* error)

@@ -1,16 +1,16 @@
 #include "systemsetup.h"
 
-#include "logger.h"
-#include "nmeafield.h"
-#include "resetlevel.h"
-#include "setupvaluecheck.h"
-#include "sentences/msgicm.h"
-#include "sentences/msgidm.h"
-#include "sentences/msgver.h"
 #include "commandrunner.h"
 #include "deviceinfo.h"
 #include "filereader.h"
+#include "logger.h"
+#include "nmeafield.h"
 #include "pathresolver.h"
+#include "resetlevel.h"
+#include "sentences/msgicm.h"
+#include "sentences/msgidm.h"
+#include "sentences/msgver.h"
+#include "setupvaluecheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,8 +22,7 @@
 namespace {
 SystemSetup* s_instance = nullptr;
 
-const char* const Groups[] = {"MISC", "TGTD", "SATD", "NAVD", "VDRD", "RCOM", "TIME", "PROP"};
-constexpr int GroupCount = static_cast<int>(std::size(Groups));
+const QStringList& Groups = SetupValueCheck::groupNames();
 
 // Command 11 carries exactly this many values; anything else is an older or foreign layout.
 constexpr int Rv2ParameterCount = 21;
@@ -81,8 +80,7 @@ void SystemSetup::resetInstance()
     initialSetupReceived = false;
 }
 
-SystemSetup::SystemSetup(IP_handler* ipHandler, QObject* parent)
-    : QObject(parent), Mx44Setup(ipHandler)
+SystemSetup::SystemSetup(IP_handler* ipHandler, QObject* parent) : QObject(parent), Mx44Setup(ipHandler)
 {
     systemType = QStringLiteral("MX_44");
     if (Rv2Setup.getOutputParams() == QLatin1String(RV2_Setup::SogOnly)) {
@@ -117,18 +115,14 @@ SystemSetup::~SystemSetup()
 
 QString SystemSetup::getGroup(int index)
 {
-    if (index < 0 || index >= GroupCount)
+    if (index < 0 || index >= Groups.size())
         return QStringLiteral("NAVD");
-    return QLatin1String(Groups[index]);
+    return Groups.at(index);
 }
 
 int SystemSetup::getGroupIndex(const QString& name)
 {
-    for (int i = 0; i < GroupCount; ++i) {
-        if (name == QLatin1String(Groups[i]))
-            return i;
-    }
-    return -1;
+    return static_cast<int>(Groups.indexOf(name));
 }
 
 bool SystemSetup::multicastGroupValid(const QString& name)
@@ -140,8 +134,8 @@ bool SystemSetup::checkInitialSetupReceived()
 {
     initialSetupReceived = AlarmIDsSetup.getSetupReceivedFlag() && AlarmLimitsSetup.getSetupReceivedFlag() &&
                            Rv2Setup.getSetupReceivedFlag() && Mx44Setup.getSetupReceivedFlag() &&
-                           Mx44AuxSetup.getSetupReceivedFlag() && OutputChannelsSetup.getSetupReceivedFlag() &&
-                           calibCoeffs.getSetupReceivedFlag();
+                           Mx44AuxSetup.getSetupReceivedFlag() &&
+                           OutputChannelsSetup.getSetupReceivedFlag() && calibCoeffs.getSetupReceivedFlag();
     return initialSetupReceived;
 }
 
@@ -219,7 +213,7 @@ void SystemSetup::dispatch(MsgICM* message)
     case RV2setup2Command:
         handleRv2SetupMsg2(message);
         break;
-    case 99:
+    case StandbyNegotiation:
         handleSystemStandbyNegotiationMsg(message);
         break;
     default:
@@ -283,7 +277,8 @@ void SystemSetup::handleSimulationCommandMsg(MsgICM* message)
     }
     if (p[SimulationParameters::POS_MARKER] != SimulationParameters::RequestMarker)
         return;
-    const bool modeDiffers = simulationParameters.getSimulationModeOn() != (p[SimulationParameters::POS_SIMULATION_ON] != 0);
+    const bool modeDiffers =
+        simulationParameters.getSimulationModeOn() != (p[SimulationParameters::POS_SIMULATION_ON] != 0);
     if (modeDiffers && simulationParameters.getSimulationSource() == SENSOR_FIXED_SPEED)
         return;
     send(simulationParameters.simParamsChangeConfirm());
@@ -427,9 +422,10 @@ void SystemSetup::handleRv2SetupMsg(MsgICM* message)
 {
     const QList<int>& p = message->msgParameters;
     if (p.size() != Rv2ParameterCount) {
-        Logger::instance()->append(
-            QStringLiteral("Sensor setup ignored: %1 values instead of %2").arg(p.size()).arg(Rv2ParameterCount),
-            LOG_WARNING);
+        Logger::instance()->append(QStringLiteral("Sensor setup ignored: %1 values instead of %2")
+                                       .arg(p.size())
+                                       .arg(Rv2ParameterCount),
+                                   LOG_WARNING);
         return;
     }
     // Positions 14, 15, 16 and 19 are only sent by this unit.
@@ -445,9 +441,9 @@ void SystemSetup::handleRv2SetupMsg(MsgICM* message)
     }
     const RV2_Setup_S before = Rv2Setup.getRecord();
     const QString outputBefore = Rv2Setup.getOutputParams();
-    if (!Rv2Setup.setRv2(fromScaled(p[0], 10), fromScaled(p[1], 10), fromScaled(p[2], 10), fromScaled(p[3], 10),
-                         fromScaled(p[4], 10), p[5], p[6], p[7], p[8] != 0, p[9] != 0, p[10], p[11],
-                         fromScaled(p[12], 10), p[13] != 0)) {
+    if (!Rv2Setup.setRv2(fromScaled(p[0], 10), fromScaled(p[1], 10), fromScaled(p[2], 10),
+                         fromScaled(p[3], 10), fromScaled(p[4], 10), p[5], p[6], p[7], p[8] != 0, p[9] != 0,
+                         p[10], p[11], fromScaled(p[12], 10), p[13] != 0)) {
         refuse(message, "sensor setup values out of range", createRv2SetupMsg());
         return;
     }
@@ -482,14 +478,27 @@ void SystemSetup::handleRv2SetupMsg(MsgICM* message)
 MsgICM* SystemSetup::createRv2SetupMsg()
 {
     const RV2_Setup& r = Rv2Setup;
-    return new MsgICM(RV2setupCommand,
-                      {scaled(r.getDraft(), 10), scaled(r.getVesselMaxSpeed(), 10), scaled(r.getVesselLength(), 10),
-                       scaled(r.getSensorDistanceFromBow(), 10), scaled(r.getTonnage(), 10), r.getAveragingTime(),
-                       r.getLowSpeedAveragingTime(), r.getCurrentCorrection(), r.getStwOn() ? 1 : 0,
-                       r.getSogLostBottom() ? 1 : 0, r.getShalowWaterPingLenght(), r.getDeepWaterPingLenght(),
-                       scaled(r.getDepthPingChangeLimit(), 10), r.getUseTwoDecimals() ? 1 : 0, 0, 0,
-                       r.getNewSensorFirmware() ? 1 : 0, r.getOutputParamsToInt(), r.getNewDepthSwitch() ? 1 : 0,
-                       sensorFirmware213 ? 1 : 0, r.getSamplingDistance()});
+    return new MsgICM(RV2setupCommand, {scaled(r.getDraft(), 10),
+                                        scaled(r.getVesselMaxSpeed(), 10),
+                                        scaled(r.getVesselLength(), 10),
+                                        scaled(r.getSensorDistanceFromBow(), 10),
+                                        scaled(r.getTonnage(), 10),
+                                        r.getAveragingTime(),
+                                        r.getLowSpeedAveragingTime(),
+                                        r.getCurrentCorrection(),
+                                        r.getStwOn() ? 1 : 0,
+                                        r.getSogLostBottom() ? 1 : 0,
+                                        r.getShalowWaterPingLenght(),
+                                        r.getDeepWaterPingLenght(),
+                                        scaled(r.getDepthPingChangeLimit(), 10),
+                                        r.getUseTwoDecimals() ? 1 : 0,
+                                        0,
+                                        0,
+                                        r.getNewSensorFirmware() ? 1 : 0,
+                                        r.getOutputParamsToInt(),
+                                        r.getNewDepthSwitch() ? 1 : 0,
+                                        sensorFirmware213 ? 1 : 0,
+                                        r.getSamplingDistance()});
 }
 
 void SystemSetup::handleRv2SetupMsg2(MsgICM* message)
@@ -510,7 +519,8 @@ void SystemSetup::handleRv2SetupMsg2(MsgICM* message)
 
 MsgICM* SystemSetup::createRv2SetupMsg2() const
 {
-    return new MsgICM(RV2setup2Command, {Rv2Setup.getStwAveragingTime(), Rv2Setup.getStwLowSpeedAveragingTime()});
+    return new MsgICM(RV2setup2Command,
+                      {Rv2Setup.getStwAveragingTime(), Rv2Setup.getStwLowSpeedAveragingTime()});
 }
 
 void SystemSetup::handleAllSetupMsg(MsgICM* message)
@@ -547,7 +557,8 @@ void SystemSetup::handleAliSetupMsg(MsgICM* message)
     }
     const QList<int>& p = message->msgParameters;
     if (!AlarmIDsSetup.setAlarmIDs(p[0], p[1], p[2], p[3], p[4], p[5] != 0, p[6]))
-        Logger::instance()->append(QStringLiteral("Setup command 13 refused: values out of range"), LOG_WARNING);
+        Logger::instance()->append(QStringLiteral("Setup command 13 refused: values out of range"),
+                                   LOG_WARNING);
     send(createAliSetupMsg());
 }
 
@@ -589,7 +600,8 @@ MsgICM* SystemSetup::createAuclSetupMsg() const
 
 void SystemSetup::handleOcfSetupMsg(MsgICM* message)
 {
-    const Outpu_Channels_Setup::SetChannelResult result = OutputChannelsSetup.setChannel(message->msgParameters);
+    const Outpu_Channels_Setup::SetChannelResult result =
+        OutputChannelsSetup.setChannel(message->msgParameters);
     if (result != Outpu_Channels_Setup::CHANNEL_APPLIED) {
         refuse(message, "output channel setup incomplete or out of range", nullptr);
         return;
@@ -643,7 +655,8 @@ void SystemSetup::handleSystemStandbyMsg(MsgICM* message)
 {
     if (!hasParameters(message, 1))
         return;
-    handleStandbyChangeRequest(static_cast<int>(message->msgParameters.size()), message->msgParameters[0] != 0);
+    handleStandbyChangeRequest(static_cast<int>(message->msgParameters.size()),
+                               message->msgParameters[0] != 0);
 }
 
 void SystemSetup::handleStandbyChangeRequest(int, bool standby)
@@ -664,7 +677,7 @@ void SystemSetup::confirmSystemStandby(bool standby)
     emit sigStandbyConfirmed(standby);
     if (wakeUpAfterPowerOff && !standby) {
         wakeUpAfterPowerOff = false;
-        send(new MsgICM(97, {0, 1}));
+        send(new MsgICM(ForceDisconnect, {0, 1}));
     }
 }
 
@@ -694,13 +707,13 @@ void SystemSetup::requestSystemStandby(bool standby)
 void SystemSetup::requestSystemStandbyNegotiation(bool standby)
 {
     standbyStateConfirmed = false;
-    send(new MsgICM(99, {standby ? 1 : 0}));
+    send(new MsgICM(StandbyNegotiation, {standby ? 1 : 0}));
 }
 
 void SystemSetup::requestWakeUpAll()
 {
     standbyStateConfirmed = false;
-    send(new MsgICM(98, {0}));
+    send(new MsgICM(StandbyNegotiationWakeUpAll, {0}));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -779,11 +792,11 @@ void SystemSetup::updateConnectionInfo(const QString& unitName, const QString& a
         fault = "local number";
     else if (!SetupValueCheck::isUnitName(unitName))
         fault = "unit name";
-    else if (index < 0 || index >= GroupCount)
+    else if (index < 0 || index >= Groups.size())
         fault = "group number";
     if (fault) {
-        Logger::instance()->append(QStringLiteral("Connection info refused: bad %1").arg(QLatin1String(fault)),
-                                   LOG_WARNING);
+        Logger::instance()->append(
+            QStringLiteral("Connection info refused: bad %1").arg(QLatin1String(fault)), LOG_WARNING);
         send(createJbSetupMsg());
         return;
     }
@@ -824,7 +837,8 @@ void SystemSetup::handleUpdateMsg(MsgICM* message)
             return;
         m_updateSelector = p[1];
         if (p[1] > 1)
-            sendCommandToSystem(QStringLiteral("rm"), {PathResolver::resolve(QStringLiteral("/var/www/PK_R005"))});
+            sendCommandToSystem(QStringLiteral("rm"),
+                                {PathResolver::resolve(QStringLiteral("/var/www/PK_R005"))});
         if (p[1] % 2 != 0) {
             startUpdate = true;
             checkIfTransferFinished();
@@ -866,9 +880,9 @@ int SystemSetup::sendCommandToSystem(const QString& program, const QStringList& 
 {
     const int code = CommandRunner::run(program, arguments);
     if (code < 0) {
-        Logger::instance()->append(QStringLiteral("Error sending command to system:\n ") + program + QLatin1Char(' ') +
-                                       arguments.join(QLatin1Char(' ')) + QStringLiteral("Exception:\n ") +
-                                       QString::number(code),
+        Logger::instance()->append(QStringLiteral("Error sending command to system:\n ") + program +
+                                       QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) +
+                                       QStringLiteral("Exception:\n ") + QString::number(code),
                                    LOG_WARNING);
     }
     return code;
