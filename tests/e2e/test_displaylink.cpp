@@ -2,6 +2,7 @@
 // cable (each in a network namespace of its own, multicast loop-back off as on the board):
 // pairing, the address filter, configuration commands answered on the network, relayed
 // sentences re-sent until acknowledged and given up after five seconds.
+#include "crc8.h"
 #include "eventloop.h"
 #include "nmeamessage.h"
 #include "pseudoterminal.h"
@@ -21,13 +22,8 @@ using unitroot::readFile;
 // One datagram of one line, as the emulator's raw command writes it.
 QString rawLine(const QString& tags, const QString& sentenceBody)
 {
-    quint8 sum = 0;
-    for (QChar c : tags)
-        sum ^= static_cast<quint8>(c.toLatin1());
-    const QString line =
-        QStringLiteral("\\%1*%2\\")
-            .arg(tags, QString::number(sum, 16).rightJustified(2, QLatin1Char('0')).toUpper()) +
-        NmeaMessage::addCrcToMsgBuffer(sentenceBody);
+    const QString line = QStringLiteral("\\%1*%2\\").arg(tags, CRC8::calculateChecksum(tags)) +
+                         NmeaMessage::addCrcToMsgBuffer(sentenceBody);
     QString escaped = line;
     escaped.replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"));
     return QStringLiteral("raw UdPbC\\x00") + escaped;
