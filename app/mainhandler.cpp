@@ -66,8 +66,7 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
     initUdp();
 
     // Later parts connect here, in this order: the value store, the calibration owner, the
-    // sensor data handler and the dispatch, the network transport, the sensor command
-    // thread, alerts, auxiliary I/O and diagnostics.
+    // sensor data handler, the sensor command thread, alerts, auxiliary I/O and diagnostics.
 
     connect(SysSetup, &SystemSetup::sigSendSingleOnUdpOutput, this, &MainHandler::slotSendSingleOnUdpOutput);
     connect(SysSetup, &SystemSetup::sigShotDownSensor, this, &MainHandler::slotShotDownSensor);
@@ -89,7 +88,15 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
     connect(SysSetup, &SystemSetup::sigDisconnectFromaPaired, &udp_interface,
             &udp_multicast_interface::disconnectFromPairedWrongVersion);
 
-    initSerial();
+    if (initSerial()) {
+        // The ports open at 4800; a channel set to another rate before the restart goes back
+        // to it at once, or the equipment on it would read garbage until the next command 15.
+        for (const QString& channel : {QStringLiteral("Nmea_1"), QStringLiteral("Nmea_2")}) {
+            const int baud = SysSetup->getOutputChannelsSetup().getChannelBaudRate(channel);
+            if (baud != 4800)
+                slotChannelBaudChanged(channel, baud);
+        }
+    }
     connect(&serialReaderSensor, &SerialSensor::receivedValidDataFromSensor, this,
             &MainHandler::slotValidSensorMsg);
     connect(&serialReaderSensor, &SerialSensor::receivedInvalidDataFromSensor, this,

@@ -175,4 +175,16 @@ TEST_F(MainHandlerTest, AUnitSwitchedOffInStandbyComesBackMutedInsteadOfConfigur
     EXPECT_FALSE(handler->sensorPort().isRepeating());
 }
 
+TEST_F(MainHandlerTest, AStoredChannelRateIsTakenUpAgainAtStart)
+{
+    // The setup kept 38400 for Nmea_2 before a restart.
+    handler->systemSetup()->getOutputChannelsSetup().setChannelBaudRate(QStringLiteral("Nmea_2"), 38400);
+    handler.reset();
+    SystemSetup::resetInstance();
+    handler = std::make_unique<MainHandler>();
+    EXPECT_EQ(handler->nmeaPort(1).line()->baud(), 4800);
+    ASSERT_TRUE(handler->nmeaPort(2).isOpen());
+    EXPECT_EQ(handler->nmeaPort(2).line()->baud(), 38400);
+}
+
 } // namespace
