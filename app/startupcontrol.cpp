@@ -42,7 +42,8 @@ bool StartupControl::copyRecursively(const QString& from, const QString& to)
             return false;
         bool ok = true;
         const QDir dir(from);
-        for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        for (const QString& entry :
+             dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             ok = copyRecursively(from + QLatin1Char('/') + entry, to + QLatin1Char('/') + entry) && ok;
         return ok;
     }
@@ -67,8 +68,9 @@ StartupControl::StartMode StartupControl::decideStartMode()
 
     if (QFile::exists(marker)) {
         if (QFile::exists(appPath(QStringLiteral("new_setup_files/exist")))) {
-            mode = QFile::exists(appPath(QStringLiteral("new_setup_files/overwrite_serial"))) ? IMPORT_SETUP_WITH_SERIAL
-                                                                                             : IMPORT_SETUP;
+            mode = QFile::exists(appPath(QStringLiteral("new_setup_files/overwrite_serial")))
+                       ? IMPORT_SETUP_WITH_SERIAL
+                       : IMPORT_SETUP;
         }
         return mode;
     }
@@ -81,20 +83,17 @@ StartupControl::StartMode StartupControl::decideStartMode()
     created.open(QIODevice::WriteOnly);
     created.close();
     if (QFileInfo(appPath(QStringLiteral("setup_files"))).isDir())
-        copyRecursively(appPath(QStringLiteral("setup_files")), appPath(QStringLiteral("backup_setup_files")));
+        copyRecursively(appPath(QStringLiteral("setup_files")),
+                        appPath(QStringLiteral("backup_setup_files")));
     if (QFileInfo(appPath(QStringLiteral("configuration_files"))).isDir())
         copyRecursively(appPath(QStringLiteral("configuration_files")),
                         appPath(QStringLiteral("backup_configuration_files")));
     return VERSION_CHANGE;
 }
 
-void StartupControl::tryParseSetups(const QString&, const QString&, bool)
-{
-}
+void StartupControl::tryParseSetups(const QString&, const QString&, bool) {}
 
-void StartupControl::tryParseConfigs(const QString&, const QString&)
-{
-}
+void StartupControl::tryParseConfigs(const QString&, const QString&) {}
 
 void StartupControl::runImport(StartMode mode)
 {
@@ -106,7 +105,8 @@ void StartupControl::runImport(StartMode mode)
         QDir(appPath(QStringLiteral("new_setup_files"))).removeRecursively();
         break;
     case VERSION_CHANGE:
-        tryParseSetups(appPath(QStringLiteral("setup_files")), appPath(QStringLiteral("backup_setup_files")), true);
+        tryParseSetups(appPath(QStringLiteral("setup_files")), appPath(QStringLiteral("backup_setup_files")),
+                       true);
         tryParseConfigs(appPath(QStringLiteral("configuration_files")),
                         appPath(QStringLiteral("backup_configuration_files")));
         break;

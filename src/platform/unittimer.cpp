@@ -122,6 +122,17 @@ bool UnitTimer::takeDue(quint64 generation)
     return true;
 }
 
+qint64 UnitTimer::nextDrivenDeadline()
+{
+    QMutexLocker lock(&registryMutex());
+    qint64 next = -1;
+    for (const UnitTimer* timer : registry()) {
+        if (timer->m_drivenActive && (next < 0 || timer->m_deadline < next))
+            next = timer->m_deadline;
+    }
+    return next;
+}
+
 void UnitTimer::advanceDriven(qint64 ms)
 {
     QThread* const here = QThread::currentThread();

@@ -37,6 +37,9 @@ public:
     // Fires the driven timers of the calling thread that fall due while the clock moves on by
     // ms, each at its own time, in order; called by Clock::advanceMs.
     static void advanceDriven(qint64 ms);
+    // The earliest time a driven timer falls due, -1 when none is active; a test steps the
+    // clock to it to see each timeout's output at its own time.
+    static qint64 nextDrivenDeadline();
 
 public slots:
     void start();
