@@ -7,6 +7,7 @@
 #include "nmeamessage.h"
 #include "receivednmeahandler.h"
 #include "systemsetup.h"
+#include "systemvariables.h"
 #include "udpmulticastparser.h"
 
 #include <QThread>
@@ -32,9 +33,9 @@ MainHandler::MainHandler(QObject* parent)
     logNetworkInterfaces();
     testCounter = 0;
     wireSetup();
+    wireValues();
     wireNetwork();
-    // Later roads join here, in this order: the value store, the calibration owner, the
-    // sensor data handler, the sensor command thread, alerts, auxiliary I/O and diagnostics.
+    // Later roads join here, in this order: the calibration owner, the sensor data handler, the sensor command thread, alerts, auxiliary I/O and diagnostics.
     wireSerialPorts();
     wireSensorLine();
     wireBoard();
@@ -86,6 +87,16 @@ void MainHandler::wireSetup()
             &MainHandler::slotSendSingleOnUdpOutput);
     connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigDisplayHeartBeatReceived, this,
             &MainHandler::slotDisplayHeartBeatReceived);
+}
+
+// The current values: averaging periods and the simulation's choice of sensor data set follow
+// the setup.
+void MainHandler::wireValues()
+{
+    SysVar = SystemVariables::getInstance();
+    connect(SysSetup, &SystemSetup::sigSetAveragingPeriodS, SysVar, &SystemVariables::slotSetAveragingPeriodS);
+    connect(&SysSetup->getSimulationParameters(), &SimulationParameters::sigSourceDatChanged, SysVar,
+            &SystemVariables::changeSourceDat);
 }
 
 void MainHandler::wireNetwork()

@@ -22,6 +22,7 @@
 class IP_handler;
 class ReceivedNmeaHandler;
 class SystemSetup;
+class SystemVariables;
 
 class MainHandler : public QObject
 {
@@ -90,6 +91,7 @@ private:
     // Start-up, one road at a time; the order matters (see the constructor).
     void logNetworkInterfaces();
     void wireSetup();
+    void wireValues();
     void wireNetwork();
     void wireSerialPorts();
     void wireSensorLine();
@@ -107,6 +109,7 @@ private:
     udp_multicast_interface udp_interface;
     IP_handler* ip_handler = nullptr;
     SystemSetup* SysSetup = nullptr;
+    SystemVariables* SysVar = nullptr;
     ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
     int heartBeatOutCounter = 0;
     SpiExtension spiExtension;

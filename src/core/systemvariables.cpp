@@ -7,14 +7,23 @@
 
 #include <cmath>
 
+namespace {
+SystemVariables* s_instance = nullptr;
+}
+
 SystemVariables* SystemVariables::getInstance()
 {
-    static SystemVariables* instance = nullptr;
-    if (instance == nullptr) {
-        instance = new SystemVariables(SystemSetup::getInstance());
-        instance->bIsSimulation = false;
+    if (s_instance == nullptr) {
+        s_instance = new SystemVariables(SystemSetup::getInstance());
+        s_instance->bIsSimulation = false;
     }
-    return instance;
+    return s_instance;
+}
+
+void SystemVariables::resetInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
 }
 
 template <typename T> T* SystemVariables::timedValue()

@@ -26,8 +26,11 @@ public:
     static constexpr double TotalDistanceWrap = 999999.0;
     static constexpr double TripDistanceWrap = static_cast<double>(99999.9f);
 
-    // Built on first use from SystemSetup::getInstance(); never destroyed.
+    // Built on first use from SystemSetup::getInstance(); lives for the process.
     static SystemVariables* getInstance();
+    // Drops the instance, so the next getInstance builds one over the setup in force (tests
+    // that build the unit again after SystemSetup::resetInstance).
+    static void resetInstance();
 
     // Public so a test can own an instance over its own setup. Distances start from the
     // setup's stored trip and total.

@@ -9,6 +9,7 @@
 #include "simulatedboard.h"
 #include "spilink.h"
 #include "systemsetup.h"
+#include "systemvariables.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,12 +39,14 @@ protected:
         board = std::make_unique<SimulatedBoard>(PathResolver::root());
         I2cBus::setInstance(board.get());
         SpiLink::setInstance(board.get());
+        SystemVariables::resetInstance();
         SystemSetup::resetInstance();
         handler = std::make_unique<MainHandler>();
     }
     void TearDown() override
     {
         handler.reset();
+        SystemVariables::resetInstance();
         SystemSetup::resetInstance();
         I2cBus::setInstance(nullptr);
         SpiLink::setInstance(nullptr);
@@ -189,6 +192,7 @@ TEST_F(MainHandlerTest, AStoredChannelRateIsTakenUpAgainAtStart)
     // The setup kept 38400 for Nmea_2 before a restart.
     handler->systemSetup()->getOutputChannelsSetup().setChannelBaudRate(QStringLiteral("Nmea_2"), 38400);
     handler.reset();
+    SystemVariables::resetInstance();
     SystemSetup::resetInstance();
     handler = std::make_unique<MainHandler>();
     EXPECT_EQ(handler->nmeaPort(1).line()->baud(), 4800);

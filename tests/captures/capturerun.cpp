@@ -12,6 +12,7 @@
 #include "spilink.h"
 #include "systemconfiguration.h"
 #include "systemsetup.h"
+#include "systemvariables.h"
 #include "udp_61162_450.h"
 #include "udpdestinationtag.h"
 #include "udpmulticastsinglemsg.h"
@@ -93,6 +94,7 @@ public:
         I2cBus::setInstance(board.get());
         SpiLink::setInstance(board.get());
         SystemConfiguration::reset();
+        SystemVariables::resetInstance();
         SystemSetup::resetInstance();
         UDP_61162_450::resetInstance();
         UDP_61162_450::setMulticastLoopback(true);
@@ -119,6 +121,7 @@ public:
         UDP_61162_450::resetInstance();
         UDP_61162_450::setMulticastLoopback(false);
         UDP_61162_450::setMulticastInterfaceName(QString());
+        SystemVariables::resetInstance();
         SystemSetup::resetInstance();
         SystemConfiguration::reset();
         I2cBus::setInstance(nullptr);
