@@ -7,9 +7,11 @@
 #include "msgcfg.h"
 #include "nmeamessage.h"
 #include "receivednmeahandler.h"
+#include "speedcalibrationdata.h"
 #include "systemsetup.h"
 #include "udpmulticastparser.h"
 
+#include <QPointer>
 #include <QThread>
 
 std::atomic<bool> MainHandler::synchOn{false};
@@ -64,6 +66,7 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
             &ErrorCounter::slotErrors);
     receivedNmeaHandler = new ReceivedNmeaHandler(SysSetup, this);
     initUdp();
+    wireCalibration();
 
     // Later parts connect here, in this order: the value store, the calibration owner, the
     // sensor data handler, the sensor command thread, alerts, auxiliary I/O and diagnostics.
@@ -134,6 +137,25 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
 }
 
 MainHandler::~MainHandler() = default;
+
+// The calibration cuts its zones from the vessel's maximum speed and discards itself when
+// that changes; building it here reads its files, or writes the factory values at first start.
+void MainHandler::wireCalibration()
+{
+    const QPointer<SystemSetup> setup(SysSetup);
+    SpeedCalibrationData::Environment environment;
+    environment.vesselMaxSpeed = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getRv2Setup().getVesselMaxSpeed() : SpeedCalibrationData::FactoryMaxSpeed;
+    };
+    environment.outputParams = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getRv2Setup().getOutputParams() : QString();
+    };
+    SpeedCalibrationData::setEnvironment(environment);
+    connect(SysSetup, &SystemSetup::sigMaxVesselSpeedChanged, SpeedCalibrationData::getInstance(),
+            &SpeedCalibrationData::slotMaxVesselSpeedChanged, Qt::UniqueConnection);
+}
 
 bool MainHandler::initSerial()
 {

@@ -93,6 +93,7 @@ private slots:
 
 private:
     void connectSensorPort();
+    void wireCalibration();
 
     bool displayHeartBeatAlarmOn = false;
     bool sensorHeartBeatAlarmOn = false;
