@@ -49,10 +49,16 @@ float degToRadOrNoValue(float degrees)
     return degrees * std::numbers::pi_v<float> / 180.0f;
 }
 
-bool finitePoint(const SpeedCalibrationPoint& p)
+// A number, and not the largest float, which marks a value that is not available.
+bool usable(float value)
 {
-    return std::isfinite(p.getRealSpeed()) && std::isfinite(p.getMeasuredSTW()) &&
-           std::isfinite(p.getMeasuredSOG()) && std::isfinite(p.getMountingErrorRad());
+    return std::isfinite(value) && std::fabs(value) != SpeedCalibrationData::NoValue;
+}
+
+bool usablePoint(const SpeedCalibrationPoint& p)
+{
+    return usable(p.getRealSpeed()) && usable(p.getMeasuredSTW()) && usable(p.getMeasuredSOG()) &&
+           usable(p.getMountingErrorRad());
 }
 } // namespace
 
@@ -131,7 +137,7 @@ bool SpeedCalibrationData::ReadConfiguration()
             return false;
     }
     for (const SpeedCalibrationPoint& point : points) {
-        if (!finitePoint(point))
+        if (!usablePoint(point))
             return false;
     }
     for (int i = 0; i < points.size(); ++i) {
@@ -315,7 +321,7 @@ float SpeedCalibrationData::getMountingError(int zone, int set) const
 bool SpeedCalibrationData::setCalibrationPoint(const SpeedCalibrationPoint& point, int set)
 {
     const int zone = point.getCalibrationPointNumber();
-    if (!validZone(zone) || !validSet(set) || !finitePoint(point))
+    if (!validZone(zone) || !validSet(set) || !usablePoint(point))
         return false;
     calibrationPoints[set][zone] = point;
     refreshCurve();

@@ -76,7 +76,8 @@ public:
     float getMountingError(int zone, int set) const;
 
     // Stores the point at its zone in the set's list and writes the points file. False (and
-    // nothing changed) for a zone or set that does not exist or a value that is not finite.
+    // nothing changed) for a zone or set that does not exist or a value that is not a number
+    // (or is the no-value marker).
     bool setCalibrationPoint(const SpeedCalibrationPoint& point, int set);
     // The calibration-point command as values: stores the point, adjusts the default points,
     // marks calibration data received and the point accepted.

@@ -434,6 +434,25 @@ TEST_F(SpeedCalibrationDataTest, ACalibrationIsReadBackAtTheNextStart)
     EXPECT_EQ(data->getCalibrationStatus(), QStringLiteral("Excelent!"));
 }
 
+TEST_F(SpeedCalibrationDataTest, PointsOutsideTheZonesOrWithoutAValueAreRefused)
+{
+    auto data = make();
+    const QByteArray points = root.read(PointsFile);
+    const auto point = [](int zone, float real) {
+        return SpeedCalibrationPoint(zone, real, 9.0f, 9.0f, 0.0f, true, true);
+    };
+    EXPECT_FALSE(data->setCalibrationPoint(point(5, 10.0f), 1));
+    EXPECT_FALSE(data->setCalibrationPoint(point(-1, 10.0f), 1));
+    EXPECT_FALSE(data->setCalibrationPoint(point(2, 10.0f), 4));
+    EXPECT_FALSE(data->setCalibrationPoint(point(2, std::nanf("")), 1));
+    EXPECT_FALSE(data->setCalibrationPoint(point(2, SpeedCalibrationData::NoValue), 1));
+    EXPECT_FALSE(data->setCalibrationPointFromValues(2, 1, 150.0f, 9.0f, 9.0f, 0.0f, true, true));
+    EXPECT_FALSE(data->setCalibrationPointFromValues(2, 1, 10.0f, 9.0f, 9.0f, 4.0f, true, true));
+    EXPECT_EQ(root.read(PointsFile), points);
+    EXPECT_FALSE(data->getCalibrationDataReceived());
+    EXPECT_FALSE(data->getCalibrationPoint(2, 1).getIsSet());
+}
+
 TEST_F(SpeedCalibrationDataTest, ZonesAreFifthsOfTheMaximumSpeed)
 {
     auto data = make();
