@@ -1,11 +1,13 @@
 // The main handler on a simulated board with pseudo-terminals for its four UARTs:
-// sensor power, mute handshake, reload frame, port release and baud changes.
+// sensor power, mute handshake, reload frame, port release, baud changes and the calibration
+// it builds at start.
 #include "eventloop.h"
 #include "i2cbus.h"
 #include "mainhandler.h"
 #include "pathresolver.h"
 #include "pseudoterminal.h"
 #include "simulatedboard.h"
+#include "speedcalibrationdata.h"
 #include "spilink.h"
 #include "systemsetup.h"
 
@@ -35,11 +37,13 @@ protected:
         I2cBus::setInstance(board.get());
         SpiLink::setInstance(board.get());
         SystemSetup::resetInstance();
+        SpeedCalibrationData::resetInstance();
         handler = std::make_unique<MainHandler>();
     }
     void TearDown() override
     {
         handler.reset();
+        SpeedCalibrationData::resetInstance();
         SystemSetup::resetInstance();
         I2cBus::setInstance(nullptr);
         SpiLink::setInstance(nullptr);
@@ -185,6 +189,24 @@ TEST_F(MainHandlerTest, AStoredChannelRateIsTakenUpAgainAtStart)
     EXPECT_EQ(handler->nmeaPort(1).line()->baud(), 4800);
     ASSERT_TRUE(handler->nmeaPort(2).isOpen());
     EXPECT_EQ(handler->nmeaPort(2).line()->baud(), 38400);
+}
+
+TEST_F(MainHandlerTest, TheCalibrationFollowsTheSetupsMaximumSpeed)
+{
+    SpeedCalibrationData* calibration = SpeedCalibrationData::getInstance();
+    EXPECT_TRUE(QFile::exists(
+        PathResolver::resolve(QStringLiteral("/opt/configuration_files/used_calibration_points"))));
+    ASSERT_TRUE(calibration->setCalibrationPointFromValues(2, SpeedCalibrationData::MANUAL_POINTS, 10.0f,
+                                                           9.0f, 9.0f, 0.0f, true, true));
+    ASSERT_TRUE(calibration->setCurrentlyUsedPoint(2, SpeedCalibrationData::MANUAL_POINTS));
+
+    ASSERT_TRUE(handler->systemSetup()->getRv2Setup().setVesselMaxSpeed(30.0f));
+    emit handler->systemSetup()->sigMaxVesselSpeedChanged();
+
+    EXPECT_EQ(calibration->getCurrentlyUsedPoint(2), SpeedCalibrationData::DEFAULT_POINTS);
+    EXPECT_FALSE(calibration->getCalibrationPoint(2, SpeedCalibrationData::MANUAL_POINTS).getIsSet());
+    EXPECT_EQ(calibration->getCalibrationPoint(4, SpeedCalibrationData::DEFAULT_POINTS).getRealSpeed(),
+              27.0f);
 }
 
 } // namespace
