@@ -6,10 +6,12 @@
 #include "msgcfg.h"
 #include "nmeamessage.h"
 #include "receivednmeahandler.h"
+#include "speedcalibrationdata.h"
 #include "systemsetup.h"
 #include "systemvariables.h"
 #include "udpmulticastparser.h"
 
+#include <QPointer>
 #include <QThread>
 
 namespace {
@@ -35,7 +37,9 @@ MainHandler::MainHandler(QObject* parent)
     wireSetup();
     wireValues();
     wireNetwork();
-    // Later roads join here, in this order: the calibration owner, the sensor data handler, the sensor command thread, alerts, auxiliary I/O and diagnostics.
+    wireCalibration();
+    // Later roads join here, in this order: the sensor data handler, the sensor command thread, alerts,
+    // auxiliary I/O and diagnostics.
     wireSerialPorts();
     wireSensorLine();
     wireBoard();
@@ -94,7 +98,8 @@ void MainHandler::wireSetup()
 void MainHandler::wireValues()
 {
     SysVar = SystemVariables::getInstance();
-    connect(SysSetup, &SystemSetup::sigSetAveragingPeriodS, SysVar, &SystemVariables::slotSetAveragingPeriodS);
+    connect(SysSetup, &SystemSetup::sigSetAveragingPeriodS, SysVar,
+            &SystemVariables::slotSetAveragingPeriodS);
     connect(&SysSetup->getSimulationParameters(), &SimulationParameters::sigSourceDatChanged, SysVar,
             &SystemVariables::changeSourceDat);
 }
@@ -155,6 +160,25 @@ void MainHandler::wireBoard()
 }
 
 MainHandler::~MainHandler() = default;
+
+// The calibration cuts its zones from the vessel's maximum speed and discards itself when
+// that changes; building it here reads its files, or writes the factory values at first start.
+void MainHandler::wireCalibration()
+{
+    const QPointer<SystemSetup> setup(SysSetup);
+    SpeedCalibrationData::Environment environment;
+    environment.vesselMaxSpeed = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getRv2Setup().getVesselMaxSpeed() : SpeedCalibrationData::FactoryMaxSpeed;
+    };
+    environment.outputParams = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getRv2Setup().getOutputParams() : QString();
+    };
+    SpeedCalibrationData::setEnvironment(environment);
+    connect(SysSetup, &SystemSetup::sigMaxVesselSpeedChanged, SpeedCalibrationData::getInstance(),
+            &SpeedCalibrationData::slotMaxVesselSpeedChanged, Qt::UniqueConnection);
+}
 
 bool MainHandler::initSerial()
 {

@@ -97,6 +97,7 @@ private:
     void wireSensorLine();
     void wireBoard();
     void connectSensorPort();
+    void wireCalibration();
 
     bool displayHeartBeatAlarmOn = false;
     bool sensorHeartBeatAlarmOn = false;

@@ -1,5 +1,6 @@
 // The main handler on a simulated board with pseudo-terminals for its four UARTs:
-// sensor power, mute handshake, reload frame, port release and baud changes, on driven time.
+// sensor power, mute handshake, reload frame, port release, baud changes and the calibration it
+// builds at start, on driven time.
 #include "clock.h"
 #include "eventloop.h"
 #include "i2cbus.h"
@@ -7,6 +8,7 @@
 #include "pathresolver.h"
 #include "pseudoterminal.h"
 #include "simulatedboard.h"
+#include "speedcalibrationdata.h"
 #include "spilink.h"
 #include "systemsetup.h"
 #include "systemvariables.h"
@@ -41,12 +43,14 @@ protected:
         SpiLink::setInstance(board.get());
         SystemVariables::resetInstance();
         SystemSetup::resetInstance();
+        SpeedCalibrationData::resetInstance();
         handler = std::make_unique<MainHandler>();
     }
     void TearDown() override
     {
         handler.reset();
         SystemVariables::resetInstance();
+        SpeedCalibrationData::resetInstance();
         SystemSetup::resetInstance();
         I2cBus::setInstance(nullptr);
         SpiLink::setInstance(nullptr);
@@ -230,6 +234,24 @@ TEST_F(MainHandlerTest, WakeUpWithinTheStandbyDelayEndsAwake)
         EXPECT_FALSE(handler->systemSetup()->getSystemInStandby());
         EXPECT_FALSE(MainHandler::synchOnState());
     }
+}
+
+TEST_F(MainHandlerTest, TheCalibrationFollowsTheSetupsMaximumSpeed)
+{
+    SpeedCalibrationData* calibration = SpeedCalibrationData::getInstance();
+    EXPECT_TRUE(QFile::exists(
+        PathResolver::resolve(QStringLiteral("/opt/configuration_files/used_calibration_points"))));
+    ASSERT_TRUE(calibration->setCalibrationPointFromValues(2, SpeedCalibrationData::MANUAL_POINTS, 10.0f,
+                                                           9.0f, 9.0f, 0.0f, true, true));
+    ASSERT_TRUE(calibration->setCurrentlyUsedPoint(2, SpeedCalibrationData::MANUAL_POINTS));
+
+    ASSERT_TRUE(handler->systemSetup()->getRv2Setup().setVesselMaxSpeed(30.0f));
+    emit handler->systemSetup()->sigMaxVesselSpeedChanged();
+
+    EXPECT_EQ(calibration->getCurrentlyUsedPoint(2), SpeedCalibrationData::DEFAULT_POINTS);
+    EXPECT_FALSE(calibration->getCalibrationPoint(2, SpeedCalibrationData::MANUAL_POINTS).getIsSet());
+    EXPECT_EQ(calibration->getCalibrationPoint(4, SpeedCalibrationData::DEFAULT_POINTS).getRealSpeed(),
+              27.0f);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "pseudoterminal.h"
 #include "sandboxnetinterfacesource.h"
 #include "simulatedboard.h"
+#include "speedcalibrationdata.h"
 #include "spilink.h"
 #include "systemconfiguration.h"
 #include "systemsetup.h"
@@ -96,6 +97,7 @@ public:
         SystemConfiguration::reset();
         SystemVariables::resetInstance();
         SystemSetup::resetInstance();
+        SpeedCalibrationData::resetInstance();
         UDP_61162_450::resetInstance();
         UDP_61162_450::setMulticastLoopback(true);
         UDP_61162_450::setMulticastInterfaceName(QStringLiteral("lo"));
@@ -122,6 +124,7 @@ public:
         UDP_61162_450::setMulticastLoopback(false);
         UDP_61162_450::setMulticastInterfaceName(QString());
         SystemVariables::resetInstance();
+        SpeedCalibrationData::resetInstance();
         SystemSetup::resetInstance();
         SystemConfiguration::reset();
         I2cBus::setInstance(nullptr);
