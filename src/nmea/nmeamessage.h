@@ -10,7 +10,6 @@
 #include <QStringView>
 #include <cstdint>
 
-
 // A sentence's data fields as views into the received line.
 struct NmeaFields
 {
@@ -89,13 +88,13 @@ public:
 };
 
 // Key of a message type: the last three characters packed into an integer, one byte
-// each; a purely numeric type of fewer than three characters ("01", "06") is its number.
+// each; a type of exactly two digits ("01", "06") is its number.
 constexpr unsigned long nmeaTypeHash(const char* type)
 {
     int length = 0;
     while (type[length] != '\0')
         ++length;
-    if (length > 0 && length < 3) {
+    if (length == 2) {
         bool numeric = true;
         unsigned long number = 0;
         for (int i = 0; i < length; ++i) {
@@ -112,8 +111,7 @@ constexpr unsigned long nmeaTypeHash(const char* type)
 }
 
 // Base of the concrete classes: supplies clone() and layout() from the class itself.
-template <class Derived>
-class NmeaSentence : public NmeaMessage
+template <class Derived> class NmeaSentence : public NmeaMessage
 {
 public:
     NmeaMessage* clone() const override { return new Derived(static_cast<const Derived&>(*this)); }

@@ -38,8 +38,7 @@ bool toAscii(QStringView text, char* buffer, int size)
 }
 
 // Integer text: an optional sign followed by decimal digits, nothing else.
-template <typename T>
-bool parseInteger(QStringView text, T* value)
+template <typename T> bool parseInteger(QStringView text, T* value)
 {
     char buffer[NUMBER_BUFFER];
     if (!toAscii(text, buffer, NUMBER_BUFFER))
@@ -247,7 +246,8 @@ size_t formatFixedFloat(char* buffer, float value, int precision)
 unsigned long NmeaParser::calculateMessageTypeHash(QStringView type)
 {
     const qsizetype length = type.size();
-    if (length > 0 && length < 3) {
+    // Only the two-digit types ("01", "06") are numbers; "1" is a one-letter type like any other.
+    if (length == 2) {
         unsigned long number = 0;
         bool numeric = true;
         for (QChar c : type) {
@@ -316,7 +316,8 @@ NmeaMessage* NmeaParser::parse(const QString& line)
     const QStringView addressField = fields[0];
     const bool propriatary = addressField.startsWith(QLatin1Char('P'));
     if (addressField.size() < 4)
-        return new MsgErr(propriatary ? MANUFACTURER_ID_MESSAGE_TYPE_ERROR : TALKER_ID_MESSAGE_TYPE_ERROR, line);
+        return new MsgErr(propriatary ? MANUFACTURER_ID_MESSAGE_TYPE_ERROR : TALKER_ID_MESSAGE_TYPE_ERROR,
+                          line);
     QString talker;
     QString manufacturer;
     QStringView type;
@@ -328,7 +329,8 @@ NmeaMessage* NmeaParser::parse(const QString& line)
         type = addressField.mid(2);
     }
 
-    NmeaMessage* message = createMessage(type, calculateMessageTypeHash(type), NmeaFields{fields.data() + 1, count - 1});
+    NmeaMessage* message =
+        createMessage(type, calculateMessageTypeHash(type), NmeaFields{fields.data() + 1, count - 1});
     message->setMsgInfo(talker, manufacturer, checksumText, line, propriatary);
     return message;
 }
@@ -336,6 +338,13 @@ NmeaMessage* NmeaParser::parse(const QString& line)
 NmeaMessage* NmeaParser::createMessage(QStringView type, unsigned long key, NmeaFields fields)
 {
     NmeaMessage* message = SentenceRegistry::create(key);
+    // The short numeric types share their keys with packed one-character types ("\x01" packs
+    // to 1 like "01"): those are taken by their exact text only.
+    if (message != nullptr && message->layout().type[0] != '\0' && message->layout().type[1] != '\0' &&
+        message->layout().type[2] == '\0' && type != QLatin1String(message->layout().type)) {
+        delete message;
+        message = nullptr;
+    }
     if (message == nullptr)
         return new MsgUnknown(type.toString());
     message->setParams(fields);
