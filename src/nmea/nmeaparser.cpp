@@ -126,6 +126,17 @@ QString sharedIdentifier(QStringView id)
     return recent.texts[slot];
 }
 
+// Blanks (spaces, tabs) that pad a number are not part of it; a blank inside it is.
+QStringView withoutBlanks(QStringView text)
+{
+    const auto blank = [](QChar c) { return c.unicode() == u' ' || c.unicode() == u'\t'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
+}
+
 // Plain decimal numbers ("-12.345", "+5", "7.") as almost every field carries them. With at
 // most 15 digits the digits are an exact integer and the power of ten is exact, so the one
 // division rounds exactly as a full conversion would. False sends anything else (exponents,
@@ -363,7 +374,7 @@ int NmeaParser::StringToInt(QStringView text, bool* ok)
     bool converted = true;
     if (text.isEmpty())
         value = INT_MAX;
-    else if (!parsePlainInt(text, &value) && !parseInteger(text, &value))
+    else if (text = withoutBlanks(text); !parsePlainInt(text, &value) && !parseInteger(text, &value))
         converted = false, value = 0;
     if (ok != nullptr)
         *ok = converted;
@@ -377,7 +388,7 @@ float NmeaParser::StringToFloat(QStringView text, bool* ok)
     double plain = 0.0;
     if (text.isEmpty()) {
         value = FLT_MAX;
-    } else if (parsePlainDecimal(text, &plain)) {
+    } else if (text = withoutBlanks(text); parsePlainDecimal(text, &plain)) {
         value = static_cast<float>(plain);
     } else {
         char buffer[NUMBER_BUFFER];
@@ -406,7 +417,7 @@ unsigned long NmeaParser::StringToULong(QStringView text, bool* ok)
     bool converted = true;
     if (text.isEmpty())
         value = ULONG_MAX;
-    else if (!parseInteger(text, &value))
+    else if (text = withoutBlanks(text); !parseInteger(text, &value))
         converted = false, value = 0;
     if (ok != nullptr)
         *ok = converted;

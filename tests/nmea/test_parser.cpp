@@ -1,5 +1,6 @@
 // Parser framing and identification: what every received line turns into.
 #include "msgerr.h"
+#include "msghdt.h"
 #include "nmeaparser.h"
 #include "sentencesettings.h"
 
@@ -56,6 +57,9 @@ const FramingCase FRAMING[] = {
     {"output_only_type_received", "$PTRVINFO,1,ready*54\r\n", "MsgUnknown", NO_ERROR, "", "TRV", "INFO",
      "54"},
     {"garbage_after_checksum", "$GPMTW,12.5,C*02xyz", "MsgMTW", NO_ERROR, "GP", "", "MTW", "02"},
+    {"blank_before_number", "$GPHDT, 12.5,T*23\r\n", "MsgHDT", NO_ERROR, "GP", "", "HDT", "23"},
+    {"blank_after_number", "$GPHDT,12.5 ,T*23\r\n", "MsgHDT", NO_ERROR, "GP", "", "HDT", "23"},
+    {"blank_inside_number", "$GPHDT,1 2.5,T*23\r\n", "MsgHDT", ERR_NMEA_FORMAT, "GP", "", "HDT", "23"},
     {"decode_failure_keeps_class", "$GPMTW,abc,C*7A\r\n", "MsgMTW", ERR_NMEA_FORMAT, "GP", "", "MTW", "7A"},
 };
 
@@ -146,6 +150,14 @@ TEST(ParserKeys, TypeKeysPackTheLastThreeCharacters)
     EXPECT_EQ(nmeaTypeHash("1"), 0x31ul);
     EXPECT_EQ(nmeaTypeHash("01"), 1ul);
     EXPECT_EQ(NmeaParser::calculateMessageTypeHash(QString()), 0ul);
+}
+
+TEST(ParserFields, BlanksAroundANumberAreIgnored)
+{
+    std::unique_ptr<NmeaMessage> m(NmeaParser::parse(QStringLiteral("$GPHDT, 12.5,T*23\r\n")));
+    ASSERT_STREQ(m->layout().className, "MsgHDT");
+    ASSERT_EQ(m->errorType(), NO_ERROR);
+    EXPECT_FLOAT_EQ(static_cast<MsgHDT*>(m.get())->headingDegrees, 12.5f);
 }
 
 TEST(ParserFactory, CreateMessageDecodesListFields)
