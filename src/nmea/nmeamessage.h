@@ -30,7 +30,9 @@ public:
     // ERR_NMEA_FORMAT) when the count or a field is not acceptable.
     virtual bool setParams(const QStringList& params);
     bool setParams(NmeaFields fields);
-    // The complete sentence text: the received line, or the formatted output (cached).
+    // The complete sentence text: the received line, or the formatted output (cached). Either
+    // is given back only while the values are those it was made from: an answer built from a
+    // received sentence by changing its members, through a setter or not, is written anew.
     virtual QString getMsgBuffer();
     virtual NmeaMessage* clone() const = 0;
     virtual const NmeaLayout& layout() const = 0;
@@ -72,6 +74,8 @@ protected:
     void encodeField(const NmeaField& field, QString& out);
     const CountRule* matchRule(int count) const;
     bool fail();
+    // A digest of everything getMsgBuffer writes: the address and every table member.
+    size_t contentState();
 
 public:
     QString m_talker_id;
@@ -80,6 +84,7 @@ public:
     QString m_message_type;
     unsigned long m_message_type_hash = 0;
     QString m_message;
+    size_t m_message_state = 0; // contentState() of the values m_message holds
     QString m_checksum;
     NmeaMessageErrorType error_ID = NO_ERROR;
     int m_number_of_decimals = 1;
