@@ -1,6 +1,7 @@
 #include "receivednmeahandler.h"
 
 #include "commandrunner.h"
+#include "handover.h"
 #include "msgcommands.h"
 #include "nmeamessage.h"
 #include "sentences/msgddc.h"
@@ -40,10 +41,7 @@ NmeaErrorCounter* ReceivedNmeaHandler::errorCounter()
 
 template <typename T, typename Signal> void ReceivedNmeaHandler::handOver(Signal signal, T* message)
 {
-    if (isSignalConnected(QMetaMethod::fromSignal(signal)))
-        emit(this->*signal)(message);
-    else
-        delete message;
+    handover::handOver(this, signal, std::unique_ptr<T>(message));
 }
 
 void ReceivedNmeaHandler::handleReceived(NmeaMessage* message)

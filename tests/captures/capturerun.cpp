@@ -243,8 +243,11 @@ private:
         // A full buffer starts again from nothing.
         const QString fresh = buffered.size() >= logSeen ? buffered.mid(logSeen) : buffered;
         logSeen = buffered.size();
-        for (const QString& line : fresh.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (QString line : fresh.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            // The temporary root differs from run to run.
+            line.replace(root.path(), QStringLiteral("ROOT"));
             transcript << QStringLiteral("%1 log %2").arg(now()).arg(escape(line.trimmed().toLatin1()));
+        }
     }
 
     bool logLines = false;
