@@ -11,6 +11,7 @@
 #include "sentences/msgidm.h"
 #include "sentences/msgver.h"
 #include "setupvaluecheck.h"
+#include "unitconverter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,27 +30,9 @@ constexpr int Rv2ParameterCount = 21;
 constexpr int JbShortParameterCount = 15;
 constexpr int JbParameterCount = 16;
 
-// Values that travel as an integer count of tenths or hundredths; a missing value keeps the
-// no-value marker so the display shows it as empty.
-int scaled(float value, float factor)
+int toHundredths(float value)
 {
-    const float v = value * factor;
-    if (!std::isfinite(v) || std::fabs(v) >= 2.0e9f)
-        return NMEA_NA_INT;
-    return static_cast<int>(v);
-}
-
-int hundredths(float value)
-{
-    const float v = value * 100.0f;
-    if (!std::isfinite(v) || std::fabs(v) >= 2.0e9f)
-        return NMEA_NA_INT;
-    return static_cast<int>(std::lround(v));
-}
-
-float fromScaled(int value, float divisor)
-{
-    return static_cast<float>(value) / divisor;
+    return UnitConverter::floatToInt(value, 100);
 }
 
 QList<int> numbersOf(const QString& text, QChar separator)
@@ -441,9 +424,10 @@ void SystemSetup::handleRv2SetupMsg(MsgICM* message)
     }
     const RV2_Setup_S before = Rv2Setup.getRecord();
     const QString outputBefore = Rv2Setup.getOutputParams();
-    if (!Rv2Setup.setRv2(fromScaled(p[0], 10), fromScaled(p[1], 10), fromScaled(p[2], 10),
-                         fromScaled(p[3], 10), fromScaled(p[4], 10), p[5], p[6], p[7], p[8] != 0, p[9] != 0,
-                         p[10], p[11], fromScaled(p[12], 10), p[13] != 0)) {
+    if (!Rv2Setup.setRv2(UnitConverter::intToFloat(p[0], 10), UnitConverter::intToFloat(p[1], 10),
+                         UnitConverter::intToFloat(p[2], 10), UnitConverter::intToFloat(p[3], 10),
+                         UnitConverter::intToFloat(p[4], 10), p[5], p[6], p[7], p[8] != 0, p[9] != 0, p[10],
+                         p[11], UnitConverter::intToFloat(p[12], 10), p[13] != 0)) {
         refuse(message, "sensor setup values out of range", createRv2SetupMsg());
         return;
     }
@@ -478,11 +462,11 @@ void SystemSetup::handleRv2SetupMsg(MsgICM* message)
 MsgICM* SystemSetup::createRv2SetupMsg()
 {
     const RV2_Setup& r = Rv2Setup;
-    return new MsgICM(RV2setupCommand, {scaled(r.getDraft(), 10),
-                                        scaled(r.getVesselMaxSpeed(), 10),
-                                        scaled(r.getVesselLength(), 10),
-                                        scaled(r.getSensorDistanceFromBow(), 10),
-                                        scaled(r.getTonnage(), 10),
+    return new MsgICM(RV2setupCommand, {UnitConverter::floatToInt(r.getDraft(), 10),
+                                        UnitConverter::floatToInt(r.getVesselMaxSpeed(), 10),
+                                        UnitConverter::floatToInt(r.getVesselLength(), 10),
+                                        UnitConverter::floatToInt(r.getSensorDistanceFromBow(), 10),
+                                        UnitConverter::floatToInt(r.getTonnage(), 10),
                                         r.getAveragingTime(),
                                         r.getLowSpeedAveragingTime(),
                                         r.getCurrentCorrection(),
@@ -490,7 +474,7 @@ MsgICM* SystemSetup::createRv2SetupMsg()
                                         r.getSogLostBottom() ? 1 : 0,
                                         r.getShalowWaterPingLenght(),
                                         r.getDeepWaterPingLenght(),
-                                        scaled(r.getDepthPingChangeLimit(), 10),
+                                        UnitConverter::floatToInt(r.getDepthPingChangeLimit(), 10),
                                         r.getUseTwoDecimals() ? 1 : 0,
                                         0,
                                         0,
@@ -530,9 +514,11 @@ void SystemSetup::handleAllSetupMsg(MsgICM* message)
         return;
     }
     const QList<int>& p = message->msgParameters;
-    if (!AlarmLimitsSetup.setAlarmLimits(fromScaled(p[0], 100), fromScaled(p[1], 100), fromScaled(p[2], 100),
-                                         fromScaled(p[3], 100), fromScaled(p[4], 100), fromScaled(p[5], 100),
-                                         fromScaled(p[6], 100), fromScaled(p[7], 100))) {
+    if (!AlarmLimitsSetup.setAlarmLimits(
+            UnitConverter::intToFloat(p[0], 100), UnitConverter::intToFloat(p[1], 100),
+            UnitConverter::intToFloat(p[2], 100), UnitConverter::intToFloat(p[3], 100),
+            UnitConverter::intToFloat(p[4], 100), UnitConverter::intToFloat(p[5], 100),
+            UnitConverter::intToFloat(p[6], 100), UnitConverter::intToFloat(p[7], 100))) {
         refuse(message, "alert limits out of range", createAllSetupMsg());
         return;
     }
@@ -543,10 +529,10 @@ MsgICM* SystemSetup::createAllSetupMsg() const
 {
     const AlarmLimits_Setup& a = AlarmLimitsSetup;
     return new MsgICM(ALLsetupCommand,
-                      {hundredths(a.getStwHighLimit()), hundredths(a.getStwLowLimit()),
-                       hundredths(a.getSogHighLimit()), hundredths(a.getSogLowLimit()),
-                       hundredths(a.getSpeedLevelHigh1()), hundredths(a.getSpeedLevelLow1()),
-                       hundredths(a.getSpeedLevelHigh2()), hundredths(a.getSpeedLevelLow2())});
+                      {toHundredths(a.getStwHighLimit()), toHundredths(a.getStwLowLimit()),
+                       toHundredths(a.getSogHighLimit()), toHundredths(a.getSogLowLimit()),
+                       toHundredths(a.getSpeedLevelHigh1()), toHundredths(a.getSpeedLevelLow1()),
+                       toHundredths(a.getSpeedLevelHigh2()), toHundredths(a.getSpeedLevelLow2())});
 }
 
 void SystemSetup::handleAliSetupMsg(MsgICM* message)
@@ -616,10 +602,12 @@ void SystemSetup::handleCalibrationCoeffsMsg(MsgICM* message)
         return;
     }
     const QList<int>& p = message->msgParameters;
-    if (!calibCoeffs.setCalibration(fromScaled(p[0], 100), fromScaled(p[1], 100), p[2] != 0,
-                                    fromScaled(p[3], 100), fromScaled(p[4], 100), fromScaled(p[5], 100),
-                                    fromScaled(p[6], 100), fromScaled(p[7], 100), fromScaled(p[8], 100),
-                                    fromScaled(p[9], 100), p[10] != 0 ? 1 : 0)) {
+    if (!calibCoeffs.setCalibration(
+            UnitConverter::intToFloat(p[0], 100), UnitConverter::intToFloat(p[1], 100), p[2] != 0,
+            UnitConverter::intToFloat(p[3], 100), UnitConverter::intToFloat(p[4], 100),
+            UnitConverter::intToFloat(p[5], 100), UnitConverter::intToFloat(p[6], 100),
+            UnitConverter::intToFloat(p[7], 100), UnitConverter::intToFloat(p[8], 100),
+            UnitConverter::intToFloat(p[9], 100), p[10] != 0 ? 1 : 0)) {
         refuse(message, "installation calibration out of range", createCalibrationCoeffsMsg());
         return;
     }
@@ -631,11 +619,11 @@ MsgICM* SystemSetup::createCalibrationCoeffsMsg() const
 {
     const calibration& c = calibCoeffs;
     return new MsgICM(CalibrationCoeffitients,
-                      {hundredths(c.getInstalationAngle()), hundredths(c.getSTW_offsetAngleDeg()),
-                       c.getIs_STW_offsetOn() ? 1 : 0, hundredths(c.getPitch()), hundredths(c.getRoll()),
-                       hundredths(c.getRealTemp1()), hundredths(c.getMeasuredTemp1()),
-                       hundredths(c.getRealTemp2()), hundredths(c.getMeasuredTemp2()),
-                       hundredths(c.getSatLogAngleOffsetDegrees()), c.getStopOnGPS() ? 1 : 0});
+                      {toHundredths(c.getInstalationAngle()), toHundredths(c.getSTW_offsetAngleDeg()),
+                       c.getIs_STW_offsetOn() ? 1 : 0, toHundredths(c.getPitch()), toHundredths(c.getRoll()),
+                       toHundredths(c.getRealTemp1()), toHundredths(c.getMeasuredTemp1()),
+                       toHundredths(c.getRealTemp2()), toHundredths(c.getMeasuredTemp2()),
+                       toHundredths(c.getSatLogAngleOffsetDegrees()), c.getStopOnGPS() ? 1 : 0});
 }
 
 void SystemSetup::handleSensorTimerMsg(MsgICM*)
