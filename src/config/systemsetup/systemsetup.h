@@ -108,6 +108,10 @@ public:
     void updateConnectionInfo(const QString& unitName, const QString& address, const QString& unused,
                               const QString& localNumber, int groupNumber);
 
+    // Stores the averaging periods for the stored tonnage and answers with command 39 (with
+    // command 11 first when asked), so displays show the periods now in use.
+    void handleChangeAveragingFromTonnage(bool sendFirstReply);
+
     void resetToDefault(int level);
     void initiateReset(int level);
 
@@ -189,7 +193,7 @@ private:
     static bool hasParameters(const MsgICM* message, int count);
     void send(NmeaMessage* message);
     void echo(const MsgICM* message);
-    void refuse(const MsgICM* message, const char* reason, NmeaMessage* storedState);
+    void refuse(const MsgICM* message, const QString& reason, NmeaMessage* storedState);
 
     QString systemType;
     bool tmp_standby_value = false;
