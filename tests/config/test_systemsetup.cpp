@@ -1,5 +1,6 @@
 // The configuration commands of the displays as the system setup receives them: what is
 // stored, the sentence that answers, the signals, and the commands that are refused whole.
+#include "clock.h"
 #include "deviceinfo.h"
 #include "ip_handler.h"
 #include "logger.h"
@@ -562,26 +563,51 @@ TEST_F(SystemSetupTest, ResetLevelZeroKeepsCalibrationAndTrip)
 // ---------------------------------------------------------------------------------------
 // Standby
 
-TEST_F(SystemSetupTest, NegotiationFollowedByCommandNineRunsOnce)
+// Timers run on a fixed clock that the tests move on.
+class SystemSetupTimeTest : public SystemSetupTest
+{
+protected:
+    SystemSetupTimeTest() { Clock::setFixedMs(1'700'000'000'000); }
+    ~SystemSetupTimeTest() override { Clock::setFixedMs(-1); }
+};
+
+TEST_F(SystemSetupTimeTest, NegotiationFollowedByCommandNineRunsOnce)
 {
     QSignalSpy shutDown(setup.get(), &SystemSetup::sigShotDownSensor);
     command(99, {1});
     EXPECT_TRUE(setup->getNegotiationRequested());
+    Clock::advanceMs(4000);
     command(9, {1});
-    setup->slotHandleStandbyChangeRequest(); // the negotiation time-out
     EXPECT_EQ(shutDown.count(), 1);
+    Clock::advanceMs(SystemSetup::NegotiationDelayMs);
+    EXPECT_EQ(shutDown.count(), 1) << "the negotiation ran again after command 9 settled it";
     EXPECT_FALSE(setup->getNegotiationRequested());
 }
 
-TEST_F(SystemSetupTest, NegotiationRunsWhenItsTimeComes)
+TEST_F(SystemSetupTimeTest, NegotiationRunsWhenItsTimeComes)
 {
     QSignalSpy shutDown(setup.get(), &SystemSetup::sigShotDownSensor);
     command(99, {1});
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0], icmText(99, {1}));
-    setup->slotHandleStandbyChangeRequest();
+    Clock::advanceMs(SystemSetup::NegotiationDelayMs - 1);
+    EXPECT_EQ(shutDown.count(), 0);
+    Clock::advanceMs(1);
     EXPECT_EQ(shutDown.count(), 1);
     EXPECT_EQ(sent.last(), icmText(9, {1}));
+    EXPECT_FALSE(setup->getNegotiationRequested());
+}
+
+TEST_F(SystemSetupTimeTest, ASecondNegotiationStartsTheWaitAgain)
+{
+    QSignalSpy shutDown(setup.get(), &SystemSetup::sigShotDownSensor);
+    command(99, {1});
+    Clock::advanceMs(6000);
+    command(99, {1});
+    Clock::advanceMs(6000);
+    EXPECT_EQ(shutDown.count(), 0);
+    Clock::advanceMs(4000);
+    EXPECT_EQ(shutDown.count(), 1);
 }
 
 TEST_F(SystemSetupTest, StandbyAlreadyInPlaceIsConfirmedAtOnce)
@@ -713,13 +739,14 @@ TEST_P(ConnectionInfoRefused, OneBadValueLeavesEveryValueAndTheNetworkAsTheyWere
 INSTANTIATE_TEST_SUITE_P(Rows, ConnectionInfoRefused, ::testing::ValuesIn(BadConnectionInfo),
                          rowName<ConnectionInfoRow>);
 
-TEST_F(SystemSetupTest, ResetRequestIsSentAndItsLevelTimesOut)
+TEST_F(SystemSetupTimeTest, ResetRequestIsSentAndItsLevelTimesOut)
 {
     setup->initiateReset(1);
     EXPECT_EQ(sent, QStringList{icmText(8, {1, 1})});
     EXPECT_EQ(setup->getResetRequestState(), REQUEST);
+    Clock::advanceMs(SystemSetup::ResetTimeoutMs - 1);
     EXPECT_EQ(setup->getResetLevel(), 1);
-    setup->slotResetTimerTimeout();
+    Clock::advanceMs(1);
     EXPECT_EQ(setup->getResetLevel(), 0);
 }
 
@@ -763,7 +790,7 @@ TEST_F(SystemSetupTest, DisplayPackageIsRemovedFromTheWebFolder)
     EXPECT_FALSE(setup->getStartUpdate());
 }
 
-TEST_F(SystemSetupTest, MainUnitPackageCompleteStartsTheUpdate)
+TEST_F(SystemSetupTimeTest, MainUnitPackageCompleteStartsTheUpdate)
 {
     QList<int> leds;
     setup->setLedPatternHandler([&](int pattern) { leds.append(pattern); });
@@ -772,23 +799,36 @@ TEST_F(SystemSetupTest, MainUnitPackageCompleteStartsTheUpdate)
     EXPECT_EQ(leds, QList<int>{124});
     EXPECT_EQ(root.read(QStringLiteral("/opt/version_info/update_available")), QByteArray("yess", 5));
     EXPECT_FALSE(setup->getStartUpdate());
-    setup->slotGetUpdateInfo(); // its one-second timer
+    Clock::advanceMs(SystemSetup::UpdateInfoDelayMs - 1);
+    EXPECT_EQ(info.count(), 0);
+    Clock::advanceMs(1);
     EXPECT_EQ(info.count(), 1);
 }
 
-TEST_F(SystemSetupTest, WaitingForTheDownloadCountsUntilItEnds)
+TEST_F(SystemSetupTimeTest, WaitingForTheDownloadPollsEverySecondThenSettlesAMinute)
 {
     bool downloading = true;
     setup->setProcessCheck([&](const QString& name) { return name == QLatin1String("wget") && downloading; });
+    QList<int> leds;
+    setup->setLedPatternHandler([&](int pattern) { leds.append(pattern); });
+    QSignalSpy info(setup.get(), &SystemSetup::sigGetUpdateInfo);
     setup->setUpdatePackageSelector(3);
     setup->checkIfTransferFinished();
-    setup->checkIfTransferFinished();
-    EXPECT_EQ(setup->getTransferCounter(), 2);
+    Clock::advanceMs(2 * SystemSetup::TransferPollMs);
+    EXPECT_EQ(setup->getTransferCounter(), 3);
     EXPECT_TRUE(sent.isEmpty());
+
     downloading = false;
-    setup->checkIfTransferFinished();
+    Clock::advanceMs(SystemSetup::TransferPollMs);
     EXPECT_EQ(sent, QStringList{icmText(33, {2, 3})});
     EXPECT_TRUE(setup->getStartUpdate());
+    EXPECT_TRUE(leds.isEmpty());
+
+    Clock::advanceMs(SystemSetup::TransferSettleMs);
+    EXPECT_EQ(leds, QList<int>{124});
+    EXPECT_FALSE(setup->getStartUpdate());
+    Clock::advanceMs(SystemSetup::UpdateInfoDelayMs);
+    EXPECT_EQ(info.count(), 1);
 }
 
 // ---------------------------------------------------------------------------------------

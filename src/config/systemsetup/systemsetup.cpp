@@ -44,7 +44,8 @@ void SystemSetup::resetInstance()
     initialSetupReceived = false;
 }
 
-SystemSetup::SystemSetup(IP_handler* ipHandler, QObject* parent) : QObject(parent), Mx44Setup(ipHandler)
+SystemSetup::SystemSetup(IP_handler* ipHandler, QObject* parent)
+    : QObject(parent), resetTimer(this), m_negotiation(this), m_update(this), Mx44Setup(ipHandler)
 {
     systemType = QStringLiteral("MX_44");
     if (Rv2Setup.getOutputParams() == QLatin1String(RV2_Setup::SogOnly)) {
@@ -56,15 +57,13 @@ SystemSetup::SystemSetup(IP_handler* ipHandler, QObject* parent) : QObject(paren
     }
     resetTimer.setSingleShot(true);
     resetTimer.setInterval(ResetTimeoutMs);
-    connect(&resetTimer, &QTimer::timeout, this, &SystemSetup::slotResetTimerTimeout);
-    negotiationTimer.setSingleShot(true);
-    negotiationTimer.setInterval(NegotiationDelayMs);
-    connect(&negotiationTimer, &QTimer::timeout, this, &SystemSetup::slotHandleStandbyChangeRequest);
-    transferTimer.setSingleShot(true);
-    connect(&transferTimer, &QTimer::timeout, this, &SystemSetup::checkIfTransferFinished);
-    updateInfoTimer.setSingleShot(true);
-    updateInfoTimer.setInterval(UpdateInfoDelayMs);
-    connect(&updateInfoTimer, &QTimer::timeout, this, &SystemSetup::slotGetUpdateInfo);
+    connect(&resetTimer, &UnitTimer::timeout, this, &SystemSetup::slotResetTimerTimeout);
+    connect(&m_negotiation, &StandbyNegotiator::sigNegotiationDue, this,
+            &SystemSetup::slotHandleStandbyChangeRequest);
+    connect(&m_update, &UpdateTransferWatch::sigSendUpdateStep, this, [this](int step, int selector) {
+        send(new MsgICM(UpdateAvailable, {step, selector}));
+    });
+    connect(&m_update, &UpdateTransferWatch::sigUpdateInfoDue, this, &SystemSetup::slotGetUpdateInfo);
     connect(&OutputChannelsSetup, &Outpu_Channels_Setup::sigChannelBaudChanged, this,
             &SystemSetup::sigChannelBaudChanged);
     AlarmIDsSetup.setStwOn(Rv2Setup.getOutputParams() == QLatin1String(RV2_Setup::SogAndStw));
@@ -559,8 +558,7 @@ void SystemSetup::handleSystemStandbyMsg(MsgICM* message)
 
 void SystemSetup::handleStandbyChangeRequest(int, bool standby)
 {
-    negotiation_requested = false;
-    negotiationTimer.stop();
+    m_negotiation.cancel();
     send(new MsgICM(SystemStandby, {standby ? 1 : 0}));
     if (standby == systemInStandby)
         confirmSystemStandby(standby);
@@ -583,17 +581,14 @@ void SystemSetup::handleSystemStandbyNegotiationMsg(MsgICM* message)
 {
     if (!hasParameters(message, 1))
         return;
-    tmp_standby_value = message->msgParameters[0] != 0;
-    tmp_standby_msg_length = 1;
     echo(message);
-    negotiation_requested = true;
-    negotiationTimer.start();
+    m_negotiation.request(message->msgParameters[0] != 0);
 }
 
 void SystemSetup::slotHandleStandbyChangeRequest()
 {
-    if (negotiation_requested)
-        handleStandbyChangeRequest(tmp_standby_msg_length, tmp_standby_value);
+    if (m_negotiation.isRequested())
+        handleStandbyChangeRequest(m_negotiation.getMsgLength(), m_negotiation.getStandbyValue());
 }
 
 void SystemSetup::requestSystemStandby(bool standby)
@@ -715,12 +710,12 @@ void SystemSetup::updateConnectionInfo(const QString& unitName, const QString& a
 
 void SystemSetup::slotUpdateAvailable()
 {
-    send(new MsgICM(UpdateAvailable, {0, m_updateSelector}));
+    send(new MsgICM(UpdateAvailable, {0, m_update.getSelector()}));
 }
 
 void SystemSetup::slotSendUpdateTriggerToJB()
 {
-    send(new MsgICM(UpdateAvailable, {1, m_updateSelector}));
+    send(new MsgICM(UpdateAvailable, {1, m_update.getSelector()}));
 }
 
 void SystemSetup::handleUpdateMsg(MsgICM* message)
@@ -730,19 +725,11 @@ void SystemSetup::handleUpdateMsg(MsgICM* message)
     const QList<int>& p = message->msgParameters;
     switch (p[0]) {
     case 1:
-        rewriteWholeFile(QStringLiteral("yes"), QStringLiteral("/opt/version_info/update_now"));
+        m_update.markUpdateNow();
         break;
     case 2:
-        if (!hasParameters(message, 2))
-            return;
-        m_updateSelector = p[1];
-        if (p[1] > 1)
-            sendCommandToSystem(QStringLiteral("rm"),
-                                {PathResolver::resolve(QStringLiteral("/var/www/PK_R005"))});
-        if (p[1] % 2 != 0) {
-            startUpdate = true;
-            checkIfTransferFinished();
-        }
+        if (hasParameters(message, 2))
+            m_update.packageFetched(p[1]);
         break;
     default:
         break;
@@ -751,32 +738,10 @@ void SystemSetup::handleUpdateMsg(MsgICM* message)
 
 void SystemSetup::checkIfTransferFinished()
 {
-    if (startUpdate) {
-        if (m_ledPatternHandler)
-            m_ledPatternHandler(UpdateLedPattern);
-        rewriteWholeFile(QStringLiteral("yess"), QStringLiteral("/opt/version_info/update_available"));
-        updateInfoTimer.start();
-        startUpdate = false;
-        return;
-    }
-    if (!checkForAppProcess(QStringLiteral("wget"))) {
-        send(new MsgICM(UpdateAvailable, {2, m_updateSelector}));
-        startUpdate = true;
-        transferTimer.start(TransferSettleMs);
-        return;
-    }
-    ++transferCounter;
-    transferTimer.start(TransferPollMs);
+    m_update.checkIfTransferFinished();
 }
 
-bool SystemSetup::checkForAppProcess(const QString& name) const
-{
-    if (m_processCheck)
-        return m_processCheck(name);
-    return sendCommandToSystem(QStringLiteral("pidof"), {name}) == 0;
-}
-
-int SystemSetup::sendCommandToSystem(const QString& program, const QStringList& arguments) const
+int SystemSetup::sendCommandToSystem(const QString& program, const QStringList& arguments)
 {
     const int code = CommandRunner::run(program, arguments);
     if (code < 0) {
