@@ -7,14 +7,13 @@
 #include "msgcommands.h"
 #include "msgicm.h"
 #include "msgidm.h"
-#include "systemconfiguration.h"
-#include "systemsetup.h"
 #include "udp_61162_450.h"
 #include "udpdestinationtag.h"
 #include "udpmulticastcreator.h"
 #include "udpmulticastgroupmsg.h"
 #include "udpmulticastsinglemsg.h"
 #include "udpsourcetag.h"
+#include "unittimer.h"
 
 #include <QLoggingCategory>
 #include <QMetaMethod>
@@ -28,7 +27,7 @@ namespace {
 
 bool inStandby()
 {
-    return SystemSetup::getInstance()->getSystemInStandby();
+    return UDP_61162_450::inStandby();
 }
 
 const char* const LanChannel = "LAN";
@@ -37,15 +36,14 @@ const char* const DirectionIn = "IN";
 } // namespace
 
 udp_multicast_interface::udp_multicast_interface(QObject* parent)
-    : QObject(parent), udp61162_450(UDP_61162_450::getInstance()), localSfi(SystemConfiguration::getLocalID())
+    : QObject(parent), udp61162_450(UDP_61162_450::getInstance()), sendingTimer(new UnitTimer(this))
 {
     connect(udp61162_450.data(), &UDP_61162_450::sigHandleUdpMulticast, this,
             &udp_multicast_interface::slotHandleUdpMulticast);
     // A child, so that it follows the facade to another thread and a test can find it.
-    sendingTimer.setParent(this);
-    sendingTimer.setObjectName(QStringLiteral("sendingTimer"));
-    connect(&sendingTimer, &QTimer::timeout, this, &udp_multicast_interface::sendingTimerTimeout);
-    sendingTimer.start(SendingPeriodMs);
+    sendingTimer->setObjectName(QStringLiteral("sendingTimer"));
+    connect(sendingTimer, &UnitTimer::timeout, this, &udp_multicast_interface::sendingTimerTimeout);
+    sendingTimer->start(SendingPeriodMs);
     registerAckRequiredTypes();
 }
 
@@ -70,6 +68,11 @@ bool udp_multicast_interface::init()
 bool udp_multicast_interface::updateUdpGroup()
 {
     return udp61162_450 && udp61162_450->updateUdpGroup();
+}
+
+QString udp_multicast_interface::getLocalSfi() const
+{
+    return UDP_61162_450::localSfi();
 }
 
 bool udp_multicast_interface::isDisplayConnected(const QString& sfi, const QString& mac) const
@@ -176,7 +179,7 @@ void udp_multicast_interface::slotSendListOfMsgs(QList<NmeaMessage*> messageList
 
 void udp_multicast_interface::slotSendBinaryToUDP(QByteArray binaryData)
 {
-    const BinaryImageBlock block(binaryData, SystemConfiguration::getLocalID(), QStringLiteral("XXXXXX"),
+    const BinaryImageBlock block(binaryData, UDP_61162_450::localSfi(), QStringLiteral("XXXXXX"),
                                  QStringLiteral("RaUdP"));
     for (quint32 n = 0; n < block.getDatagramCount(); ++n) {
         if (send(block.getDatagram(n)) <= 0)
@@ -366,7 +369,8 @@ void udp_multicast_interface::sendingTimerTimeout()
 {
     if (lcUdpTiming().isDebugEnabled()) {
         if (m_tickSpacing.isValid())
-            qCDebug(lcUdpTiming).noquote() << QStringLiteral("tick spacing %1 ms").arg(m_tickSpacing.restart());
+            qCDebug(lcUdpTiming).noquote()
+                << QStringLiteral("tick spacing %1 ms").arg(m_tickSpacing.restart());
         else
             m_tickSpacing.start();
     }

@@ -15,10 +15,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 class MsgIDM;
 class UDP_61162_450;
+class UnitTimer;
 
 // Lives in the main thread, with the socket singleton whose datagrams it receives.
 class udp_multicast_interface : public QObject
@@ -49,7 +49,8 @@ public:
 
     const MsgsAckedStatus& getAckedStatus() const { return ackedStatus; }
     const msgsSendingStack& getSendingStack() const { return sendingStack; }
-    QString getLocalSfi() const { return localSfi; }
+    // The unit's own SFI, as the program's link tells it (UDP_61162_450::setUnitLink).
+    QString getLocalSfi() const;
 
 public slots:
     // Both send slots take the sentences: sent and deleted, or kept for re-sending. With
@@ -86,8 +87,7 @@ private:
     qint64 send(const QByteArray& datagram);
 
     QPointer<UDP_61162_450> udp61162_450;
-    QTimer sendingTimer;
-    QString localSfi;
+    UnitTimer* sendingTimer = nullptr;
     bool connected = false;
     MsgsAckedStatus ackedStatus;
     msgsSendingStack sendingStack;

@@ -48,13 +48,8 @@ protected:
         request(sfi, {QStringLiteral("Request"), Version, mac});
     }
 
-    void tick(int times)
-    {
-        for (int i = 0; i < times; ++i) {
-            Clock::advanceMs(1000);
-            unit.sendingTimerTimeout();
-        }
-    }
+    // The once-a-second timer runs on the test's clock.
+    void tick(int times) { Clock::advanceMs(1000LL * times); }
 
     UnitEnvironment env;
     udp_multicast_interface unit;

@@ -13,7 +13,6 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QTimer>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -110,9 +109,8 @@ protected:
         if (!isolatedMulticastNetwork())
             GTEST_SKIP() << "needs a network namespace of its own with multicast on loopback";
         UDP_61162_450::setMulticastLoopback(true);
+        // Its once-a-second timer runs on the test's clock.
         unit = std::make_unique<udp_multicast_interface>();
-        // The test gives the ticks itself.
-        unit->findChild<QTimer*>(QStringLiteral("sendingTimer"))->stop();
         ASSERT_TRUE(unit->init());
         ASSERT_TRUE(display.open(UDP_61162_450::getInstance()->getGroupAddress(),
                                  UDP_61162_450::getInstance()->getUdpPort()));
@@ -157,11 +155,7 @@ protected:
         display.sentences.clear();
     }
 
-    void tick()
-    {
-        Clock::advanceMs(1000);
-        unit->sendingTimerTimeout();
-    }
+    void tick() { Clock::advanceMs(1000); }
 
     UnitEnvironment env;
     std::unique_ptr<udp_multicast_interface> unit;
@@ -282,6 +276,26 @@ TEST_F(DeliverySocket, ABurstLargerThanOneBatchIsAllTakenIn)
     ASSERT_TRUE(processUntil([&] { return delivered.size() == Count; }, 5000)) << delivered.size();
     EXPECT_EQ(delivered.last(), text(MsgICM(SendMeConfigurationCommand, {Count - 1})));
 }
+
+// A burst of anything, more than the socket's batches take at once, must not leave the
+// socket deaf: the display that pairs afterwards is answered.
+class DeliveryBurst : public DeliverySocket, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DeliveryBurst, LeavesTheUnitAnsweringAPairingRequest)
+{
+    for (int i = 0; i < GetParam(); ++i)
+        display.send(QByteArray("hello"));
+    processFor(50);
+    display.send(idmLine(ConnectionRequest, {QStringLiteral("Request"), Version, Mac1}, Display1, unitSfi()));
+    EXPECT_TRUE(processUntil([&] { return unit->isDisplayConnected(Display1, Mac1); }, 3000));
+    display.send(icmLine(SendMeConfigurationCommand, {7}, Display1, unitSfi()));
+    EXPECT_TRUE(
+        processUntil([&] { return delivered.contains(text(MsgICM(SendMeConfigurationCommand, {7}))); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Datagrams, DeliveryBurst, ::testing::Values(50, 65, 128, 400, 3000));
 
 TEST_F(DeliverySocket, ABinaryDatagramGoesToTheBlockParser)
 {

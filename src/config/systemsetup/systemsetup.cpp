@@ -4,6 +4,7 @@
 #include "deviceinfo.h"
 #include "filereader.h"
 #include "logger.h"
+#include "multicastgroups.h"
 #include "nmeafield.h"
 #include "pathresolver.h"
 #include "resetlevel.h"
@@ -22,7 +23,7 @@
 namespace {
 SystemSetup* s_instance = nullptr;
 
-const QStringList& Groups = SetupValueCheck::groupNames();
+const QStringList& Groups = MulticastGroups::names();
 
 // Command 11 carries exactly this many values; anything else is an older or foreign layout.
 constexpr int Rv2ParameterCount = 21;
