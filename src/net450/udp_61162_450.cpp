@@ -243,17 +243,26 @@ quint16 UDP_61162_450::groupIndexToPort(int index)
     return MulticastGroups::port(index);
 }
 
-// The socket layer pairs every read notification with a read: a notification answered by
-// no read switches notifications off for good. So a batch never leaves the rest to a call
-// of its own (which could empty the queue just before the next notification, leaving that
-// one without a read); the rest wait for the next notification, which comes at once while
-// datagrams are queued, after the event loop has given its timers their turn.
+// The socket layer switches read notifications off when it notifies and on again at the next
+// read: a notification answered by no read leaves the socket deaf for good. So every call
+// reads at least once, even when nothing seems to wait (the read then fails and re-arms the
+// notifications), and a batch never leaves the rest to a call of its own; the rest wait for
+// the next notification, which comes at once while datagrams are queued, after the event loop
+// has given its timers their turn.
 void UDP_61162_450::processPendingDatagrams()
 {
     if (!isOpen())
         return;
-    for (int n = 0; n < MaxDatagramsPerBatch && udpSocket->hasPendingDatagrams(); ++n)
-        handleDatagram(udpSocket->receiveDatagram().data());
+    if (m_readBuffer.size() < MaxDatagramSize)
+        m_readBuffer.resize(MaxDatagramSize);
+    for (int n = 0; n < MaxDatagramsPerBatch; ++n) {
+        if (n > 0 && !udpSocket->hasPendingDatagrams())
+            break;
+        const qint64 size = udpSocket->readDatagram(m_readBuffer.data(), m_readBuffer.size());
+        if (size < 0)
+            break;
+        handleDatagram(QByteArray(m_readBuffer.constData(), size));
+    }
 }
 
 // Should notifications ever stop with datagrams queued, reading re-arms them.

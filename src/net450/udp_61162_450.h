@@ -36,6 +36,8 @@ public:
     // A group that cannot be joined yet (interface still down, no multicast route) is tried
     // again this often until it succeeds.
     static constexpr int JoinRetryMs = 5000;
+    // The largest UDP payload over IPv4.
+    static constexpr int MaxDatagramSize = 65507;
     // How often the socket checks that nothing waits unread (a read notification lost by
     // the socket layer would otherwise leave the unit deaf for good).
     static constexpr int ReadCheckMs = 1000;
@@ -120,6 +122,7 @@ private:
     quint16 m_nUdpSendingMsgIndex = 0;
     quint16 udpPort = 0;
     bool firstStart = false;
+    QByteArray m_readBuffer;
     UnitTimer* m_joinRetry = nullptr;
     UnitTimer* m_readCheck = nullptr;
 

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 
+class UnitTimer;
+
 // Lives in the main thread; the parsers' error signals reach slotErrors there.
 class ErrorCounter : public QObject
 {
@@ -21,14 +23,21 @@ public:
     static constexpr uint CounterLimit = 99;
     static constexpr uint RejectedLimit = 792;
     static constexpr int CounterCount = 9;
+    // A change is written at once, further changes at most this often: a flood of rejected
+    // datagrams changes the counts (or the latest code) with nearly every datagram, and a
+    // file rewrite each time would leave no time to read the network.
+    static constexpr int WriteIntervalMs = 1000;
 
     // The process-wide counter, created (and its file read) on first use.
     static ErrorCounter* getInstance();
     // The process uses getInstance(); a test builds its own over its own root.
     explicit ErrorCounter(QObject* parent = nullptr);
+    // Writes what is still waiting.
+    ~ErrorCounter() override;
 
     // Each adds one unless the counter has reached its limit, records its identifier as the
-    // latest error and adds one to the rejected total; the file is then written.
+    // latest error and adds one to the rejected total; the file is then written (at once, or
+    // within WriteIntervalMs of the last write).
     void udpCrcErrorIncrease();
     void linesWithTagCrcErrorIncrease();
     void linesWithTagSyntaxErrorIncrease();
@@ -76,6 +85,9 @@ private:
     // Writes only when something changed: a burst of rejected data would otherwise
     // rewrite an identical file for every datagram once the counters are saturated.
     void commit(const ErrorCountLog& before);
+    void writePending();
 
     ErrorCountLog countLog;
+    UnitTimer* m_writeTimer = nullptr;
+    bool m_writePending = false;
 };
