@@ -5,6 +5,7 @@
 #include "binaryblockparser.h"
 #include "binaryimageblock.h"
 #include "eventloop.h"
+#include "logger.h"
 #include "msgalrs.h"
 #include "rows.h"
 #include "test_delivery_support.h"
@@ -13,6 +14,7 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -179,6 +181,44 @@ TEST_F(DeliverySocket, TheVeryFirstDatagramAfterTheStartIsProcessed)
     display.send(icmLine(SendMeConfigurationCommand, {1}, Display1, unitSfi()));
     ASSERT_TRUE(processUntil([&] { return !delivered.isEmpty(); }));
     EXPECT_EQ(delivered, QStringList{text(MsgICM(SendMeConfigurationCommand, {1}))});
+}
+
+TEST_F(DeliverySocket, AGroupThatCannotBeJoinedAtStartIsJoinedOnceTheNetworkIsUp)
+{
+    unit.reset();
+    UDP_61162_450::resetInstance();
+    bool networkUp = false;
+    UDP_61162_450::setJoinGate([&] { return networkUp; });
+    unit = std::make_unique<udp_multicast_interface>();
+    QObject::connect(unit.get(), &udp_multicast_interface::sigNmeaMsgReceived, [this](NmeaMessage* m) {
+        delivered.append(m->getMsgBuffer().trimmed());
+        delete m;
+    });
+    UDP_61162_450* socket = UDP_61162_450::getInstance();
+    const QString started = QStringLiteral("Network transport started");
+    const qsizetype before = Logger::instance()->bufferedText().count(started);
+
+    EXPECT_FALSE(unit->init());
+    EXPECT_FALSE(socket->isOpen());
+    EXPECT_TRUE(socket->isRetrying());
+    Clock::advanceMs(3 * UDP_61162_450::JoinRetryMs);
+    EXPECT_FALSE(socket->isOpen()) << "the network is still down";
+
+    networkUp = true;
+    Clock::advanceMs(UDP_61162_450::JoinRetryMs);
+    EXPECT_TRUE(socket->isOpen());
+    EXPECT_FALSE(socket->isRetrying());
+    EXPECT_EQ(Logger::instance()->bufferedText().count(started), before + 1);
+    display.send(icmLine(SendMeConfigurationCommand, {3}, Display1, unitSfi()));
+    EXPECT_TRUE(
+        processUntil([&] { return delivered.contains(text(MsgICM(SendMeConfigurationCommand, {3}))); }));
+}
+
+TEST_F(DeliverySocket, TheSocketLooksUpNoProxy)
+{
+    const auto* socket = UDP_61162_450::getInstance()->findChild<QUdpSocket*>();
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->proxy().type(), QNetworkProxy::NoProxy);
 }
 
 // ---------------------------------------------------------------------------------------
