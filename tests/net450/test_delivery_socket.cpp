@@ -398,6 +398,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Request", "1.0.14.5", "00:1E:C0:00:00:01"},
                  {"Request", "1.0.14.5", "00:1E:C0:00:00:02"},
                  "Deny"},
+        ReplyRow{"MacAddressThatIsAPathIsDenied", {}, {"Request", "1.0.14.5", "../../../../tmp/x"}, "Deny"},
+        ReplyRow{"MacAddressWithFiveParts", {}, {"Request", "1.0.14.5", "00:1E:C0:00:01"}, "Deny"},
         ReplyRow{"RepeatedRequestIsConfirmedAgain",
                  {"Request", "1.0.14.5", "00:1E:C0:00:00:01"},
                  {"Request", "1.0.14.5", "00:1E:C0:00:00:01"},
@@ -406,6 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DeliverySocket, ACommandThatNeedsAnAcknowledgementIsAcknowledgedAndActedOn)
 {
+    pair(Display1, Mac1);
     display.send(icmLine(CalibrationCoeffitients, {1, 2}, Display1, unitSfi()));
     settleIncoming();
     settleOutgoing();
@@ -413,8 +416,18 @@ TEST_F(DeliverySocket, ACommandThatNeedsAnAcknowledgementIsAcknowledgedAndActedO
     EXPECT_EQ(delivered, QStringList{text(MsgICM(CalibrationCoeffitients, {1, 2}))});
 }
 
+TEST_F(DeliverySocket, ACommandFromAnUnpairedDisplayIsAnsweredWithNothing)
+{
+    display.send(icmLine(RestToDefault, {0}, Display1, unitSfi()));
+    settleIncoming();
+    settleOutgoing();
+    EXPECT_TRUE(display.sentences.isEmpty()) << display.sentences.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(delivered.isEmpty());
+}
+
 TEST_F(DeliverySocket, AGroupWithOneSentenceThatNeedsAnAcknowledgementIsAcknowledgedOnceAsAGroup)
 {
+    pair(Display1, Mac1);
     MsgICM a(SendMeConfigurationCommand, {1});
     MsgICM b(CalibrationCoeffitients, {2});
     MsgIDM c(CommunicationDiagnostics, {QStringLiteral("Nmea_1"), QStringLiteral("StartInput")});
