@@ -268,6 +268,7 @@ void UDP_61162_450::processPendingDatagrams()
 // Should notifications ever stop with datagrams queued, reading re-arms them.
 void UDP_61162_450::checkUnread()
 {
+    BinaryBlockParser::getInstance()->dropStaleBlocks();
     if (isOpen() && udpSocket->hasPendingDatagrams()) {
         qCDebug(lcUdp61162) << "datagrams waiting without notification";
         processPendingDatagrams();

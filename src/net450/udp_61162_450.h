@@ -39,7 +39,8 @@ public:
     // The largest UDP payload over IPv4.
     static constexpr int MaxDatagramSize = 65507;
     // How often the socket checks that nothing waits unread (a read notification lost by
-    // the socket layer would otherwise leave the unit deaf for good).
+    // the socket layer would otherwise leave the unit deaf for good) and lets stale binary
+    // blocks go.
     static constexpr int ReadCheckMs = 1000;
     // Datagrams queued before the first notification that are thrown away at most; anything
     // beyond counts as new.
