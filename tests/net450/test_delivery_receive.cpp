@@ -476,9 +476,9 @@ protected:
 
 TEST_P(DeliveryUnpaired, IsActedOnOnlyFromAPairedDisplayUnlessItChangesNothing)
 {
-    const QString unit = UnitEnvironment::unitSfi();
+    const QString unitSfi = UnitEnvironment::unitSfi();
     const QString unconfigured = QString::fromLatin1(UDP_61162_450::UnconfiguredSfi);
-    receive(sentenceLine(Display1, unit));
+    receive(sentenceLine(Display1, unitSfi));
     receive(sentenceLine(unconfigured, QString()));
     const QStringList fromUnpaired =
         GetParam().passesUnpaired ? QStringList{expected(), expected()} : QStringList{};
@@ -487,7 +487,7 @@ TEST_P(DeliveryUnpaired, IsActedOnOnlyFromAPairedDisplayUnlessItChangesNothing)
     pair(Display1, Mac1);
     pair(unconfigured, Mac2);
     delivered.clear();
-    receive(sentenceLine(Display1, unit));
+    receive(sentenceLine(Display1, unitSfi));
     receive(sentenceLine(unconfigured, QString()));
     EXPECT_EQ(delivered, (QStringList{expected(), expected()}));
 }
