@@ -7,8 +7,10 @@
 #include "nmeamessage.h"
 #include "receivednmeahandler.h"
 #include "speedcalibrationdata.h"
+#include "systemconfiguration.h"
 #include "systemsetup.h"
 #include "systemvariables.h"
+#include "udp_61162_450.h"
 #include "udpmulticastparser.h"
 
 #include <QPointer>
@@ -202,6 +204,13 @@ bool MainHandler::initSerial()
 
 void MainHandler::initUdp()
 {
+    // The transport reads nothing of the setup itself: it is told the group in force, the
+    // unit's identifier and whether the unit is in standby, and asks for them as it needs.
+    SystemSetup* setup = SysSetup;
+    UDP_61162_450::setUnitLink({[] { return SystemConfiguration::getLocalID(); },
+                                [setup] { return setup->getMx44Setup().getGroup(); },
+                                [setup] { return setup->getSystemInStandby(); }});
+    // A network that is not up yet is joined later (the transport keeps trying).
     if (!udp_interface.init())
         logLine(QStringLiteral("Network transport not started"), LOG_ERROR);
     connect(&udp_interface, &udp_multicast_interface::sigNmeaMsgReceived, this,

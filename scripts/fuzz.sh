@@ -4,7 +4,7 @@
 # seeded by its seed writer when there is one, and shares the time among them by weight:
 #   fuzz_parser         sentence lines        half    seeds: make_seeds (registry samples)
 #   fuzz_udp_parser     text datagrams        quarter seeds: make_udp_seeds (built datagrams)
-#   fuzz_binary_parser  binary datagrams      quarter seeds: make_binary_seeds, if present
+#   fuzz_binary_parser  binary datagrams      quarter seeds: make_binary_seeds (built blocks)
 # A target that the build does not define is skipped and its share goes to the others.
 # Usage: scripts/fuzz.sh [seconds]   (default 60, the total). BUILD_DIR overrides the build directory.
 # Exits non-zero when a fuzzer finds a crash, a sanitizer report or a violated invariant;

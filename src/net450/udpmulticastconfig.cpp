@@ -1,10 +1,10 @@
 #include "udpmulticastconfig.h"
 
-#include "systemconfiguration.h"
+#include "udpmulticastcreator.h"
 
 bool UdpMulticastConfig::init()
 {
-    sourceTalker = SystemConfiguration::getSourceTalker();
-    localSfi = SystemConfiguration::getLocalID();
+    localSfi = UdpMulticastCreator::getSourceSFI();
+    sourceTalker = localSfi.left(2);
     return true;
 }
