@@ -120,5 +120,8 @@ int main(int argc, char** argv)
     QFile::remove(StartupControl::pidFilePath());
     I2cBus::setInstance(nullptr);
     SpiLink::setInstance(nullptr);
+    if (StartupControl::restartRequested() &&
+        !StartupControl::restartDetached(QCoreApplication::applicationFilePath(), passOn))
+        return 1;
     return result;
 }

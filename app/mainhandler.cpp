@@ -7,9 +7,13 @@
 #include "msgcfg.h"
 #include "nmeamessage.h"
 #include "receivednmeahandler.h"
+#include "startupcontrol.h"
 #include "systemsetup.h"
 #include "udpmulticastparser.h"
+#include "update_from_usb.h"
+#include "usb_setup_manipulation.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 std::atomic<bool> MainHandler::synchOn{false};
@@ -64,6 +68,7 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
             &ErrorCounter::slotErrors);
     receivedNmeaHandler = new ReceivedNmeaHandler(SysSetup, this);
     initUdp();
+    wireUsb();
 
     // Later parts connect here, in this order: the value store, the calibration owner, the
     // sensor data handler, the sensor command thread, alerts, auxiliary I/O and diagnostics.
@@ -161,6 +166,26 @@ void MainHandler::initUdp()
         logLine(QStringLiteral("Network transport not started"), LOG_ERROR);
     connect(&udp_interface, &udp_multicast_interface::sigNmeaMsgReceived, this,
             &MainHandler::slotNmeaMsgReceived);
+}
+
+void MainHandler::wireUsb()
+{
+    usb_setup = new USB_setup_manipulation(this);
+    usb_setup->setSerialNumberSource([this] { return SysSetup->getMx44Setup().getSerialNumber(); });
+    // The import is merged by the next start; this process first leaves its event loop and
+    // lets go of its ports, then main starts the copy.
+    usb_setup->setRestartHandler([] {
+        StartupControl::requestRestart();
+        QCoreApplication::exit(0);
+    });
+    usb_setup->connectToLogger(Logger::instance());
+
+    usbUpdate = new Update_From_USB(this);
+    usbUpdate->connectToLogger(Logger::instance());
+    connect(usbUpdate, &Update_From_USB::sigUpdateAvailable, SysSetup, [this] {
+        SysSetup->setUpdatePackageSelector(usbUpdate->getUpdateFor());
+        SysSetup->slotUpdateAvailable();
+    });
 }
 
 void MainHandler::connectSensorPort()

@@ -22,6 +22,8 @@ class GPIO;
 class IP_handler;
 class ReceivedNmeaHandler;
 class SystemSetup;
+class USB_setup_manipulation;
+class Update_From_USB;
 
 class MainHandler : public QObject
 {
@@ -93,6 +95,9 @@ private slots:
 
 private:
     void connectSensorPort();
+    // The service stick: setup export/import and software packages, started by the logger's
+    // stick detection.
+    void wireUsb();
 
     bool displayHeartBeatAlarmOn = false;
     bool sensorHeartBeatAlarmOn = false;
@@ -107,6 +112,8 @@ private:
     IP_handler* ip_handler = nullptr;
     SystemSetup* SysSetup = nullptr;
     ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
+    USB_setup_manipulation* usb_setup = nullptr;
+    Update_From_USB* usbUpdate = nullptr;
     int heartBeatOutCounter = 0;
     SpiExtension spiExtension;
     // The speed-pulse settings; the aux handler takes them over once it exists.

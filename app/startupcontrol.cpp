@@ -3,12 +3,14 @@
 #include "compiledateandtime.h"
 #include "logger.h"
 #include "pathresolver.h"
+#include "setupfilesparser.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +44,8 @@ bool StartupControl::copyRecursively(const QString& from, const QString& to)
             return false;
         bool ok = true;
         const QDir dir(from);
-        for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        for (const QString& entry :
+             dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             ok = copyRecursively(from + QLatin1Char('/') + entry, to + QLatin1Char('/') + entry) && ok;
         return ok;
     }
@@ -56,19 +59,17 @@ StartupControl::StartMode StartupControl::decideStartMode()
     const QString marker = appPath(QStringLiteral("previously_running/") + QLatin1String(SOFTWARE_VERSION) +
                                    QStringLiteral(".ver"));
 
-    if (QFile::exists(appPath(QStringLiteral("new_configuration_files/exist")))) {
-        const QString configs = appPath(QStringLiteral("configuration_files"));
-        if (QFileInfo(configs).isDir()) {
-            copyRecursively(configs, appPath(QStringLiteral("backup_configuration_files_usb")));
-            QDir(configs).removeRecursively();
-        }
-        copyRecursively(appPath(QStringLiteral("new_configuration_files")), configs);
-    }
+    // Calibration tables from a stick replace the live ones whole; the old ones stay until the
+    // new ones are in place, and the import is not repeated by the next start.
+    SetupFilesParser::applyNewConfigs(appPath(QStringLiteral("configuration_files")),
+                                      appPath(QStringLiteral("new_configuration_files")),
+                                      appPath(QStringLiteral("backup_configuration_files_usb")));
 
     if (QFile::exists(marker)) {
         if (QFile::exists(appPath(QStringLiteral("new_setup_files/exist")))) {
-            mode = QFile::exists(appPath(QStringLiteral("new_setup_files/overwrite_serial"))) ? IMPORT_SETUP_WITH_SERIAL
-                                                                                             : IMPORT_SETUP;
+            mode = QFile::exists(appPath(QStringLiteral("new_setup_files/overwrite_serial")))
+                       ? IMPORT_SETUP_WITH_SERIAL
+                       : IMPORT_SETUP;
         }
         return mode;
     }
@@ -81,19 +82,22 @@ StartupControl::StartMode StartupControl::decideStartMode()
     created.open(QIODevice::WriteOnly);
     created.close();
     if (QFileInfo(appPath(QStringLiteral("setup_files"))).isDir())
-        copyRecursively(appPath(QStringLiteral("setup_files")), appPath(QStringLiteral("backup_setup_files")));
+        copyRecursively(appPath(QStringLiteral("setup_files")),
+                        appPath(QStringLiteral("backup_setup_files")));
     if (QFileInfo(appPath(QStringLiteral("configuration_files"))).isDir())
         copyRecursively(appPath(QStringLiteral("configuration_files")),
                         appPath(QStringLiteral("backup_configuration_files")));
     return VERSION_CHANGE;
 }
 
-void StartupControl::tryParseSetups(const QString&, const QString&, bool)
+void StartupControl::tryParseSetups(const QString& current, const QString& incoming, bool takeSerial)
 {
+    SetupFilesParser::tryParseSetups(current, incoming, takeSerial);
 }
 
-void StartupControl::tryParseConfigs(const QString&, const QString&)
+void StartupControl::tryParseConfigs(const QString& current, const QString& incoming)
 {
+    SetupFilesParser::tryParseConfigs(current, incoming);
 }
 
 void StartupControl::runImport(StartMode mode)
@@ -106,13 +110,28 @@ void StartupControl::runImport(StartMode mode)
         QDir(appPath(QStringLiteral("new_setup_files"))).removeRecursively();
         break;
     case VERSION_CHANGE:
-        tryParseSetups(appPath(QStringLiteral("setup_files")), appPath(QStringLiteral("backup_setup_files")), true);
+        tryParseSetups(appPath(QStringLiteral("setup_files")), appPath(QStringLiteral("backup_setup_files")),
+                       true);
         tryParseConfigs(appPath(QStringLiteral("configuration_files")),
                         appPath(QStringLiteral("backup_configuration_files")));
         break;
     case NORMAL:
         break;
     }
+}
+
+namespace {
+std::atomic<bool> restartAfterExit{false};
+}
+
+void StartupControl::requestRestart()
+{
+    restartAfterExit.store(true);
+}
+
+bool StartupControl::restartRequested()
+{
+    return restartAfterExit.load();
 }
 
 bool StartupControl::restartDetached(const QString& program, const QStringList& options)
