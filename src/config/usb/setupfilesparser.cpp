@@ -382,7 +382,10 @@ SetupFilesParser::applyNewConfigs(const QString& configs, const QString& incomin
             FolderFileManipulationHelper::removeDirRecursively(incoming, true);
         }
     }
-    FolderFileManipulationHelper::removeDirRecursively(staging, true);
+    if (QFileInfo(staging).isDir())
+        FolderFileManipulationHelper::removeDirRecursively(staging, true);
+    else
+        QFile::remove(staging);
 
     if (!QFileInfo::exists(marker))
         return NO_CONFIG_IMPORT;
