@@ -56,9 +56,9 @@ TEST_P(UsbUpdatePackages, PackagesLandWhereTheyAreTakenAndTheDisplaysAreTold)
     EXPECT_EQ(update.getUpdateFor(), row.updateFor);
     EXPECT_EQ(available.count(), row.updateFor == 0 ? 0 : 1);
     EXPECT_EQ(root.read(QStringLiteral("/opt/version_info/update/PK_R004")),
-              *row.mainPackage ? QByteArray("main unit package") : QByteArray());
+              row.updateFor % 2 == 1 ? QByteArray("main unit package") : QByteArray());
     EXPECT_EQ(root.read(QStringLiteral("/var/www/PK_R005")),
-              *row.uiPackage ? QByteArray("display package") : QByteArray());
+              row.updateFor >= 2 ? QByteArray("display package") : QByteArray());
     EXPECT_EQ(leds, (QList<int>{Update_From_USB::LedPatternReading, Update_From_USB::LedPatternDone}));
 }
 
