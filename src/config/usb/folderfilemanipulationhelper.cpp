@@ -3,9 +3,11 @@
 #include "atomicfile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMap>
 
 #include <cerrno>
 #include <cstring>
@@ -208,4 +210,28 @@ void FolderFileManipulationHelper::syncFolder(const QString& folder)
     // A stick's FAT driver may refuse fsync on a folder; the data itself was synced already.
     ::fsync(fd);
     ::close(fd);
+}
+
+namespace {
+QMap<QString, QByteArray> contents(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString relative = base.relativeFilePath(info.filePath());
+        if (info.isSymLink() || relative.startsWith(QLatin1Char('.')) ||
+            relative.contains(QStringLiteral("/.")))
+            continue;
+        QFile file(info.filePath());
+        files.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return files;
+}
+} // namespace
+
+bool FolderFileManipulationHelper::sameContents(const QString& first, const QString& second)
+{
+    return contents(first) == contents(second);
 }

@@ -35,4 +35,7 @@ public:
     // Renames a file or folder within one file system and syncs the folder.
     static bool renameSynced(const QString& from, const QString& to);
     static void syncFolder(const QString& folder);
+    // True when both folders hold the same files (by relative path, skipping what a copy
+    // skips) with the same contents.
+    static bool sameContents(const QString& first, const QString& second);
 };

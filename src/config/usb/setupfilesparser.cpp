@@ -327,10 +327,13 @@ bool SetupFilesParser::plan(const QString& current, const QString& incoming, boo
 }
 
 bool SetupFilesParser::checkSetups(const QString& current, const QString& incoming, bool overwriteSerial,
-                                   QString* reason)
+                                   QString* reason, int* changedFiles)
 {
     QList<PlannedWrite> writes;
-    return plan(current, incoming, overwriteSerial, &writes, reason);
+    const bool ok = plan(current, incoming, overwriteSerial, &writes, reason);
+    if (changedFiles)
+        *changedFiles = static_cast<int>(writes.size());
+    return ok;
 }
 
 bool SetupFilesParser::tryParseSetups(const QString& current, const QString& incoming, bool overwriteSerial)

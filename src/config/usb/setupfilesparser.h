@@ -52,9 +52,9 @@ public:
     // import was refused or a write failed.
     static bool tryParseSetups(const QString& current, const QString& incoming, bool overwriteSerial);
     // The checks of tryParseSetups without writing anything (a stick is judged before its
-    // files are taken).
+    // files are taken); `changedFiles` gets the number of files the merge would change.
     static bool checkSetups(const QString& current, const QString& incoming, bool overwriteSerial,
-                            QString* reason = nullptr);
+                            QString* reason = nullptr, int* changedFiles = nullptr);
     // Calibration tables are replaced whole (applyNewConfigs), never merged: nothing to do.
     static void tryParseConfigs(const QString& current, const QString& incoming);
 

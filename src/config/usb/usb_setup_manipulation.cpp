@@ -127,9 +127,26 @@ void USB_setup_manipulation::slotDeviceDetected()
     copyToStick();
     if (!checkWhetherToCopyFromStick())
         return;
+    // A stick left in while the unit restarts after its import would be imported again at
+    // every start: an import that changes nothing is not taken and needs no restart.
+    int changes = 0;
+    QString why;
+    if (!SetupFilesParser::checkSetups(app(QStringLiteral("setup_files")),
+                                       PathResolver::resolve(uploadSetupFolder()),
+                                       serialNumber() == SerialNumberNeverSet, &why, &changes)) {
+        log(QStringLiteral("USB: setup on the stick refused: ") + why, LOG_ERROR);
+        return;
+    }
+    const bool withConfig = checkWhetherToCopyConfigFromStick();
+    const bool newTables = withConfig && !FolderFileManipulationHelper::sameContents(
+                                             PathResolver::resolve(uploadConfigurationFolder()),
+                                             app(QStringLiteral("configuration_files")));
+    if (changes == 0 && !newTables) {
+        log(QStringLiteral("USB: the setup on the stick is already in use"));
+        return;
+    }
     if (!copyFromStick())
         return;
-    const bool withConfig = checkWhetherToCopyConfigFromStick();
     if (withConfig && !copyConfigFromStick()) {
         FolderFileManipulationHelper::removeDirRecursively(app(QStringLiteral("new_setup_files")), true);
         return;

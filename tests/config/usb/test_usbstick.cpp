@@ -61,12 +61,30 @@ TEST_F(UsbStick, ExportThenImportOfTheSameStickLeavesEverySetupFileAsItWas)
     handler.slotDeviceDetected();
     ASSERT_TRUE(QDir().rename(stick(QStringLiteral("tervane/downloaded_setups/99999/setup")),
                               stick(QStringLiteral("tervane/upload_new_setup"))));
+    // Importing what the unit already has changes nothing and needs no restart.
+    handler.slotDeviceDetected();
+    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(QFileInfo::exists(app(QStringLiteral("new_setup_files"))));
+    EXPECT_TRUE(logText().contains(QStringLiteral("USB: the setup on the stick is already in use")));
+
+    // After changes on the unit the exported setup brings every file back as it was.
+    QByteArray rv2 = root.read(QStringLiteral("/opt/setup_files/rv2_setup"));
+    rv2.replace("\"vesselMaxSpeed\" : 22", "\"vesselMaxSpeed\" : 35");
+    root.write(QStringLiteral("/opt/setup_files/rv2_setup"), rv2);
+    QByteArray channel = root.read(QStringLiteral("/opt/setup_files/Nmea_1_channel_setup"));
+    channel.replace("\"enabled\" : true, \"msgType\" : \"VBW\"",
+                    "\"enabled\" : false, \"msgType\" : \"VBW\"");
+    root.write(QStringLiteral("/opt/setup_files/Nmea_1_channel_setup"), channel);
+    ASSERT_NE(tree(app(QStringLiteral("setup_files"))), before);
     handler.slotDeviceDetected();
     EXPECT_EQ(restarts, 1);
     EXPECT_TRUE(QFile::exists(app(QStringLiteral("new_setup_files/overwrite_serial"))));
     ASSERT_TRUE(mergeAtStart());
     EXPECT_EQ(tree(app(QStringLiteral("setup_files"))), before);
     EXPECT_FALSE(QFileInfo::exists(app(QStringLiteral("new_setup_files"))));
+    // The stick left in through the restart is not imported a second time.
+    handler.slotDeviceDetected();
+    EXPECT_EQ(restarts, 1);
 }
 
 struct SerialRow
