@@ -6,6 +6,7 @@
 #include "pseudoterminal.h"
 #include "unitroot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkInterface>
 #include <QProcess>
@@ -174,6 +175,11 @@ TEST_F(UsbStickUnit, ASetupOnTheStickIsMergedThroughTwoRestarts)
     // A unit that never had a serial number takes the stick's.
     EXPECT_TRUE(mx44.contains("\"serialNumber\" : 4711,")) << mx44.constData() << mx44Before.constData();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("/opt/new_setup_files"))));
+    // The copy that merged wrote its result to the service log on the stick.
+    QByteArray logs;
+    for (const QString& name : QDir(path(QStringLiteral("/media/usb0"))).entryList({QStringLiteral("*.txt")}))
+        logs += readFile(path(QStringLiteral("/media/usb0/")) + name);
+    EXPECT_TRUE(logs.contains("Setup imported, files changed: 2")) << logs.constData();
 }
 
 } // namespace
