@@ -1,28 +1,25 @@
 #include "mainhandler.h"
 
 #include "errorcounter.h"
-#include "gpio.h"
 #include "ip_handler.h"
 #include "logger.h"
 #include "msgcfg.h"
 #include "nmeamessage.h"
 #include "receivednmeahandler.h"
+#include "speedcalibrationdata.h"
 #include "startupcontrol.h"
 #include "systemsetup.h"
+#include "systemvariables.h"
 #include "udpmulticastparser.h"
 #include "update_from_usb.h"
 #include "usb_setup_manipulation.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 
-std::atomic<bool> MainHandler::synchOn{false};
-
 namespace {
-const QByteArray MUTE_ON("\x24\x13\x24", 3);
-const QByteArray MUTE_OFF("\x24\x11\x24", 3);
 const QByteArray SYNC_PULSE("\x24\x14\x24", 3);
-const QByteArray RELOAD_FRAME("$PTRVFIRM\x00\x13\x10", 12);
 const QString SAT_LOG = QStringLiteral("SAT LOG");
 
 void logLine(const QString& text, LogLevel level = LOG_INFO)
@@ -31,21 +28,38 @@ void logLine(const QString& text, LogLevel level = LOG_INFO)
 }
 } // namespace
 
-MainHandler::MainHandler(QObject* parent) : QObject(parent)
+MainHandler::MainHandler(QObject* parent)
+    : QObject(parent),
+      sensorPower(serialReaderSensor, boardLines.line(BoardLines::SEN_OFF_PC21),
+                  {[this] { return SysSetup && SysSetup->getSystemInStandby(); },
+                   [this] { return SysSetup && SysSetup->getVpK200Setup().getSystemInStandby(); }})
 {
-    timerSNF.setSingleShot(true);
-    timerSNF.setInterval(SENSOR_FIRST_CONTACT_MS);
-    connect(&timerSNF, &QTimer::timeout, this, &MainHandler::slotRequestSNF);
-    muteTimer.setSingleShot(true);
-    muteTimer.setInterval(MUTE_RESEND_MS);
-    connect(&muteTimer, &QTimer::timeout, this, &MainHandler::slotSendMuteCommandToRV2);
-    initialConfigRepeat.setSingleShot(true);
-    initialConfigRepeat.setInterval(INITIAL_CONFIG_REPEAT_MS);
-    connect(&initialConfigRepeat, &QTimer::timeout, this, &MainHandler::slotSendInitialConfigToSensor);
-
     dataLoggingOn = true;
     logLine(QStringLiteral("Logger initialized!"), LOG_INFO);
+    logNetworkInterfaces();
+    testCounter = 0;
+    wireSetup();
+    wireUsb();
+    wireValues();
+    wireNetwork();
+    wireCalibration();
+    // Later roads join here, in this order: the sensor data handler, the sensor command thread, alerts,
+    // auxiliary I/O and diagnostics.
+    wireSerialPorts();
+    wireSensorLine();
+    wireBoard();
 
+    serialReaderNmea_1.enableReceiving(true);
+    serialReaderNmea_2.enableReceiving(true);
+    serialReaderSensor.enableReceiving(true);
+
+    // As a satellite-log relay the unit has no sensor to power.
+    if (SysSetup->getRv2Setup().getOutputParams() != SAT_LOG)
+        turnSensorOn();
+}
+
+void MainHandler::logNetworkInterfaces()
+{
     ip_handler = IP_handler::getInstance();
     for (int n = 0; n < 2; ++n) {
         const NetInterface& eth = n == 0 ? ip_handler->eth0_interface : ip_handler->eth1_interface;
@@ -56,26 +70,20 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
         logLine(name + QStringLiteral(", NETMASK: ") + eth.getNetmask());
         logLine(name + QStringLiteral(", MAC: ") + eth.getMacAddress());
     }
+}
 
-    testCounter = 0;
-    // The setup owner reads (or, on a first start, writes) every setup file here, before any
-    // port opens, so talker, decimals and unit name are the stored ones from the first line.
+// The setup owner reads (or, on a first start, writes) every setup file here, before any port
+// opens, so talker, decimals and unit name are the stored ones from the first line.
+void MainHandler::wireSetup()
+{
     SysSetup = SystemSetup::getInstance();
     Logger::instance()->setUnitName(SysSetup->getMx44Setup().getUnitName());
     connect(ReceivedNmeaHandler::errorCounter(), &NmeaErrorCounter::sigError, ErrorCounter::getInstance(),
             &ErrorCounter::slotErrors);
-    connect(UdpMulticastParser::getErrorCounter(), &UdpErrorCounter::sigError, ErrorCounter::getInstance(),
-            &ErrorCounter::slotErrors);
     receivedNmeaHandler = new ReceivedNmeaHandler(SysSetup, this);
-    initUdp();
-    wireUsb();
-
-    // Later parts connect here, in this order: the value store, the calibration owner, the
-    // sensor data handler, the sensor command thread, alerts, auxiliary I/O and diagnostics.
 
     connect(SysSetup, &SystemSetup::sigSendSingleOnUdpOutput, this, &MainHandler::slotSendSingleOnUdpOutput);
     connect(SysSetup, &SystemSetup::sigShotDownSensor, this, &MainHandler::slotShotDownSensor);
-    connect(SysSetup, &SystemSetup::sigUpdateUDP_group, this, &MainHandler::slotUpdateUDP_group);
     connect(SysSetup, &SystemSetup::sigChannelBaudChanged, this, &MainHandler::slotChannelBaudChanged);
     connect(SysSetup, &SystemSetup::sigSetupChanged, this, &MainHandler::slotSetupChanged);
     connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigSystemSetupMessage, SysSetup,
@@ -88,57 +96,94 @@ MainHandler::MainHandler(QObject* parent) : QObject(parent)
             &MainHandler::slotSendSingleOnUdpOutput);
     connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigDisplayHeartBeatReceived, this,
             &MainHandler::slotDisplayHeartBeatReceived);
+}
+
+// The current values: averaging periods and the simulation's choice of sensor data set follow
+// the setup.
+void MainHandler::wireValues()
+{
+    SysVar = SystemVariables::getInstance();
+    connect(SysSetup, &SystemSetup::sigSetAveragingPeriodS, SysVar,
+            &SystemVariables::slotSetAveragingPeriodS);
+    connect(&SysSetup->getSimulationParameters(), &SimulationParameters::sigSourceDatChanged, SysVar,
+            &SystemVariables::changeSourceDat);
+}
+
+void MainHandler::wireNetwork()
+{
+    connect(UdpMulticastParser::getErrorCounter(), &UdpErrorCounter::sigError, ErrorCounter::getInstance(),
+            &ErrorCounter::slotErrors);
+    initUdp();
     connect(&udp_interface, &udp_multicast_interface::sigDisplayHeartBeatReceived, this,
             &MainHandler::slotDisplayHeartBeatReceived);
+    connect(SysSetup, &SystemSetup::sigUpdateUDP_group, this, &MainHandler::slotUpdateUDP_group);
     connect(SysSetup, &SystemSetup::sigDisconnectFromaPaired, &udp_interface,
             &udp_multicast_interface::disconnectFromPairedWrongVersion);
+}
 
-    if (initSerial()) {
-        // The ports open at 4800; a channel set to another rate before the restart goes back
-        // to it at once, or the equipment on it would read garbage until the next command 15.
-        for (const QString& channel : {QStringLiteral("Nmea_1"), QStringLiteral("Nmea_2")}) {
-            const int baud = SysSetup->getOutputChannelsSetup().getChannelBaudRate(channel);
-            if (baud != 4800)
-                slotChannelBaudChanged(channel, baud);
-        }
+void MainHandler::wireSerialPorts()
+{
+    if (!initSerial())
+        return;
+    // The ports open at 4800; a channel set to another rate before the restart goes back to it
+    // at once, or the equipment on it would read garbage until the next command 15.
+    for (const QString& channel : {QStringLiteral("Nmea_1"), QStringLiteral("Nmea_2")}) {
+        const int baud = SysSetup->getOutputChannelsSetup().getChannelBaudRate(channel);
+        if (baud != 4800)
+            slotChannelBaudChanged(channel, baud);
     }
+}
+
+void MainHandler::wireSensorLine()
+{
     connect(&serialReaderSensor, &SerialSensor::receivedValidDataFromSensor, this,
             &MainHandler::slotValidSensorMsg);
     connect(&serialReaderSensor, &SerialSensor::receivedInvalidDataFromSensor, this,
             &MainHandler::slotInvalidSensorMsg);
-    connect(&serialReaderSensor, &SerialSensor::sigSynchConfirmed, this, &MainHandler::slotSynchConfirmed,
+    connect(&serialReaderSensor, &SerialSensor::sigSynchConfirmed, &sensorPower,
+            &SensorPowerControl::slotSynchConfirmed, Qt::DirectConnection);
+    connect(SysSetup, &SystemSetup::sigSynch, &sensorPower, &SensorPowerControl::slotSynchRequest,
             Qt::DirectConnection);
+    connect(&sensorPower, &SensorPowerControl::sigSendInitialConfig, this,
+            &MainHandler::sigSendInitialConfig);
+    connect(&sensorPower, &SensorPowerControl::sigStandbyConfirmed, SysSetup,
+            &SystemSetup::confirmSystemStandby);
+    connect(&sensorPower, &SensorPowerControl::sigResumeStandbyAfterPowerOff, SysSetup, [this] {
+        SysSetup->handleStandbyChangeRequest(2, true);
+        SysSetup->setWakeUpAfterPowerOff(true);
+    });
     connect(this, &MainHandler::sigSendInitialConfig, this, &MainHandler::sendInitialConfigNow);
     connect(this, &MainHandler::sigSendConfig, this, &MainHandler::sendInitialConfigNow);
-    connect(SysSetup, &SystemSetup::sigSynch, this, &MainHandler::slotSetupSynchRequest,
-            Qt::DirectConnection);
+}
 
-    SEN_OFF_PC21 = std::make_unique<GPIO>(QStringLiteral("C21"), QStringLiteral("85"), GPIO_OUTPUT);
-    E_OFF_PC20 = std::make_unique<GPIO>(QStringLiteral("C20"), QStringLiteral("84"), GPIO_OUTPUT);
-    RX2DPOL_PE31 = std::make_unique<GPIO>(QStringLiteral("E31"), QStringLiteral("159"), GPIO_OUTPUT);
-    RX2DPOL_PB26 = std::make_unique<GPIO>(QStringLiteral("B26"), QStringLiteral("58"), GPIO_OUTPUT);
-    RX2DPOL_PB27 = std::make_unique<GPIO>(QStringLiteral("B27"), QStringLiteral("59"), GPIO_OUTPUT);
-    CAN_RX_PD14 = std::make_unique<GPIO>(QStringLiteral("D14"), QStringLiteral("110"), GPIO_INPUT);
-    RV1_LED_PE24 = std::make_unique<GPIO>(QStringLiteral("E24"), QStringLiteral("152"), GPIO_INPUT);
+void MainHandler::wireBoard()
+{
+    // The speed-pulse settings; the aux handler takes them over once it exists.
     auxHandlerSetup = std::make_unique<MX44_Aux_Handler_Setup>();
-    E_OFF_PC20->setState(true);
-    for (GPIO* line : {RX2DPOL_PE31.get(), RX2DPOL_PB26.get(), RX2DPOL_PB27.get()}) {
-        line->setState(true);
-        line->setState(false);
-    }
+    boardLines.setStartState();
     spiExtension.init();
-
-    serialReaderNmea_1.enableReceiving(true);
-    serialReaderNmea_2.enableReceiving(true);
-    serialReaderSensor.enableReceiving(true);
-
-    // As a satellite-log relay the unit has no sensor to power.
-    const QString outputParams = SysSetup->getRv2Setup().getOutputParams();
-    if (outputParams != SAT_LOG)
-        turnSensorOn();
 }
 
 MainHandler::~MainHandler() = default;
+
+// The calibration cuts its zones from the vessel's maximum speed and discards itself when
+// that changes; building it here reads its files, or writes the factory values at first start.
+void MainHandler::wireCalibration()
+{
+    const QPointer<SystemSetup> setup(SysSetup);
+    SpeedCalibrationData::Environment environment;
+    environment.vesselMaxSpeed = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getRv2Setup().getVesselMaxSpeed() : SpeedCalibrationData::FactoryMaxSpeed;
+    };
+    environment.outputParams = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getRv2Setup().getOutputParams() : QString();
+    };
+    SpeedCalibrationData::setEnvironment(environment);
+    connect(SysSetup, &SystemSetup::sigMaxVesselSpeedChanged, SpeedCalibrationData::getInstance(),
+            &SpeedCalibrationData::slotMaxVesselSpeedChanged, Qt::UniqueConnection);
+}
 
 bool MainHandler::initSerial()
 {
@@ -196,50 +241,33 @@ void MainHandler::connectSensorPort()
 
 void MainHandler::turnSensorOn()
 {
-    SEN_OFF_PC21->setState(false);
-    SEN_OFF_PC21->setState(true);
-    timerSNF.start();
+    sensorPower.turnSensorOn();
 }
 
 void MainHandler::turnSensorOff()
 {
-    timerSNF.stop();
-    SEN_OFF_PC21->setState(false);
+    sensorPower.turnSensorOff();
 }
 
 void MainHandler::sensorReset()
 {
-    SEN_OFF_PC21->setState(false);
-    QTimer::singleShot(SENSOR_FIRST_CONTACT_MS, this, &MainHandler::turnSensorOn);
+    sensorPower.sensorReset();
 }
 
 bool MainHandler::isSensorPowered()
 {
-    return SEN_OFF_PC21->getState();
+    return sensorPower.isSensorPowered();
 }
 
 void MainHandler::slotRequestSNF()
 {
-    timerSNF.stop();
-    slotSendInitialConfigToSensor();
-    // The sensor self test of the diagnostics starts here once diagnostics exist.
+    // The sensor self test of the diagnostics joins sigFirstContact once diagnostics exist.
+    sensorPower.slotRequestSNF();
 }
 
 void MainHandler::slotSendInitialConfigToSensor()
 {
-    // A unit that was switched off in standby comes back in standby and wakes up when the
-    // displays ask for it.
-    if (SysSetup->getVpK200Setup().getSystemInStandby()) {
-        SysSetup->handleStandbyChangeRequest(2, true);
-        SysSetup->setWakeUpAfterPowerOff(true);
-        return;
-    }
-    if (SysSetup->getSystemInStandby())
-        return;
-    if (firstConfigToSensor)
-        initialConfigRepeat.start();
-    firstConfigToSensor = !firstConfigToSensor;
-    emit sigSendInitialConfig();
+    sensorPower.slotSendInitialConfigToSensor();
 }
 
 void MainHandler::slotSendConfigToSensor()
@@ -258,89 +286,52 @@ void MainHandler::sendInitialConfigNow()
 
 void MainHandler::slotSynchRequest(bool on)
 {
-    if (on == synchOn.load() && !firstSynch.load())
-        return;
-    firstSynch = false;
-    mute_command_count = 0;
-    mute_byte_command = on ? MUTE_ON : MUTE_OFF;
-    serialReaderSensor.setWaitForAck(true);
-    slotSendMuteCommandToRV2();
+    sensorPower.slotSynchRequest(on);
 }
 
 void MainHandler::slotSendMuteCommandToRV2()
 {
-    if (!serialReaderSensor.getWaitForAck())
-        return;
-    serialReaderSensor.sendByteArray(mute_byte_command, true);
-    ++mute_command_count;
-    logLine(QStringLiteral("Sent to sensor"));
-    if (mute_command_count < MUTE_MAX_SENDS)
-        muteTimer.start();
+    sensorPower.slotSendMuteCommandToRV2();
 }
 
 void MainHandler::slotSynchConfirmed(bool on)
 {
-    muteTimer.stop();
-    if (muteFromStandby.load()) {
-        SysSetup->confirmSystemStandby(on);
-        muteFromStandby = on;
-    }
-    synchOn = on;
-    serialReaderSensor.setWaitForAck(false);
-    serialReaderSensor.setMuteOn(on);
-    logLine(on ? QStringLiteral("Sensor muted") : QStringLiteral("Sensor unmuted"));
+    sensorPower.slotSynchConfirmed(on);
 }
 
 void MainHandler::slotSynchOffNmeaReceived(bool on)
 {
-    if (on != synchOn.load())
-        slotSynchConfirmed(on);
+    sensorPower.slotSynchOffNmeaReceived(on);
 }
 
 void MainHandler::slotSetupSynchRequest(bool on)
 {
-    slotSynchRequest(on);
+    sensorPower.slotSynchRequest(on);
 }
 
 void MainHandler::slotShotDownSensor(bool standby)
 {
-    if (standby) {
-        muteFromStandby = true;
-        slotSynchRequest(true);
-        QTimer::singleShot(STANDBY_OFF_DELAY_MS, this, &MainHandler::slotStandbyTurnSensorOff);
-        return;
-    }
-    if (!isSensorPowered())
-        slotStandbyTurnSensorOn();
-    else
-        slotSynchRequest(false);
+    sensorPower.slotShotDownSensor(standby);
 }
 
 void MainHandler::slotStandbyTurnSensorOff()
 {
-    if (synchOn.load())
-        return;
-    turnSensorOff();
-    SysSetup->confirmSystemStandby(true);
-    muteFromStandby = true;
+    sensorPower.slotStandbyTurnSensorOff();
 }
 
 void MainHandler::slotStandbyTurnSensorOn()
 {
-    turnSensorOn();
-    SysSetup->confirmSystemStandby(false);
-    muteFromStandby = false;
+    sensorPower.slotStandbyTurnSensorOn();
 }
 
 void MainHandler::Reload_FPGA()
 {
-    serialReaderSensor.sendByteArray(RELOAD_FRAME, true);
+    sensorPower.Reload_FPGA();
 }
 
 void MainHandler::slotReloadSensorRV2()
 {
-    if (!synchOn.load())
-        Reload_FPGA();
+    sensorPower.slotReloadSensorRV2();
 }
 
 void MainHandler::slotSendSyncRV1_RV2()

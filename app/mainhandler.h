@@ -3,8 +3,10 @@
 // sensor power, mute ("synch") and standby control. Lives in the main thread.
 #pragma once
 
+#include "boardlines.h"
 #include "mx44_aux_handler_setup.h"
 #include "nmeamessage.h"
+#include "sensorpowercontrol.h"
 #include "serialreader.h"
 #include "serialsensor.h"
 #include "spiextension.h"
@@ -14,14 +16,13 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <atomic>
 #include <memory>
 
-class GPIO;
 class IP_handler;
 class ReceivedNmeaHandler;
 class SystemSetup;
+class SystemVariables;
 class USB_setup_manipulation;
 class Update_From_USB;
 
@@ -29,12 +30,6 @@ class MainHandler : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int SENSOR_FIRST_CONTACT_MS = 5000;
-    static constexpr int MUTE_RESEND_MS = 100;
-    static constexpr int MUTE_MAX_SENDS = 10;
-    static constexpr int STANDBY_OFF_DELAY_MS = 3000;
-    static constexpr int INITIAL_CONFIG_REPEAT_MS = 60000;
-
     explicit MainHandler(QObject* parent = nullptr);
     ~MainHandler() override;
 
@@ -46,8 +41,9 @@ public:
     bool isSensorPowered();
     bool isRV2_SensorValid() const { return !sensorHeartBeatAlarmOn; }
 
-    static bool synchOnState() { return synchOn.load(); }
-    int muteCommandCount() const { return mute_command_count; }
+    static bool synchOnState() { return SensorPowerControl::synchOn(); }
+    int muteCommandCount() const { return sensorPower.muteCommandCount(); }
+    SensorPowerControl& sensorPowerControl() { return sensorPower; }
     SerialSensor& sensorPort() { return serialReaderSensor; }
     SerialReader& nmeaPort(int channel) { return channel == 2 ? serialReaderNmea_2 : serialReaderNmea_1; }
     quint64 validSensorSentences() const { return OK_sensor_NMEA_count; }
@@ -94,14 +90,22 @@ private slots:
     void sendInitialConfigNow();
 
 private:
+    // Start-up, one road at a time; the order matters (see the constructor).
+    void logNetworkInterfaces();
+    void wireSetup();
+    void wireValues();
+    void wireNetwork();
+    void wireSerialPorts();
+    void wireSensorLine();
+    void wireBoard();
     void connectSensorPort();
+    void wireCalibration();
     // The service stick: setup export/import and software packages, started by the logger's
     // stick detection.
     void wireUsb();
 
     bool displayHeartBeatAlarmOn = false;
     bool sensorHeartBeatAlarmOn = false;
-    static std::atomic<bool> synchOn;
     bool dataLoggingOn = true;
     int testCounter = 0;
     SerialReader serialReaderNmea_1;
@@ -111,6 +115,7 @@ private:
     udp_multicast_interface udp_interface;
     IP_handler* ip_handler = nullptr;
     SystemSetup* SysSetup = nullptr;
+    SystemVariables* SysVar = nullptr;
     ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
     USB_setup_manipulation* usb_setup = nullptr;
     Update_From_USB* usbUpdate = nullptr;
@@ -119,23 +124,9 @@ private:
     // The speed-pulse settings; the aux handler takes them over once it exists.
     std::unique_ptr<MX44_Aux_Handler_Setup> auxHandlerSetup;
 
-    // Sensor power, mute and first-contact state.
-    std::atomic<bool> muteFromStandby{false};
-    std::atomic<bool> firstSynch{true};
-    QByteArray mute_byte_command;
-    int mute_command_count = 0;
-    bool firstConfigToSensor = true;
-    QTimer timerSNF;
-    QTimer muteTimer;
-    QTimer initialConfigRepeat;
     quint64 OK_sensor_NMEA_count = 0;
     quint64 NOK_sensor_NMEA_count = 0;
 
-    std::unique_ptr<GPIO> SEN_OFF_PC21;
-    std::unique_ptr<GPIO> E_OFF_PC20;
-    std::unique_ptr<GPIO> RX2DPOL_PE31;
-    std::unique_ptr<GPIO> RX2DPOL_PB26;
-    std::unique_ptr<GPIO> RX2DPOL_PB27;
-    std::unique_ptr<GPIO> CAN_RX_PD14;
-    std::unique_ptr<GPIO> RV1_LED_PE24;
+    BoardLines boardLines;
+    SensorPowerControl sensorPower;
 };

@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include "unittimer.h"
+
 #include <QDateTime>
 
 std::atomic<qint64> Clock::s_fixed{-1};
@@ -16,6 +18,15 @@ void Clock::setFixedMs(qint64 ms)
 }
 
 void Clock::advanceMs(qint64 ms)
+{
+    if (isFixed()) {
+        UnitTimer::advanceDriven(ms);
+        return;
+    }
+    stepFixedMs(ms);
+}
+
+void Clock::stepFixedMs(qint64 ms)
 {
     qint64 fixed = s_fixed.load();
     // Two threads advancing at once both count.

@@ -1,9 +1,9 @@
 #include "qtredis.h"
 
 #include "respcodec.h"
+#include "unittimer.h"
 
 #include <QEventLoop>
-#include <QTimer>
 
 namespace {
 const QString Error = QStringLiteral("error");
@@ -42,9 +42,9 @@ bool QtRedis::openConnection()
     if (reader->isConnected())
         return true;
     QEventLoop loop;
-    QTimer timer;
+    UnitTimer timer;
     timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&timer, &UnitTimer::timeout, &loop, &QEventLoop::quit);
     connect(reader, &Reader::connected, &loop, &QEventLoop::quit);
     connect(reader, &Reader::error, &loop, &QEventLoop::quit);
     reader->connectHost(host, port);
@@ -151,10 +151,10 @@ QtRedis::Reply QtRedis::commandArgs(const QStringList& arguments, int extraWaitM
     m_waiting.insert(ticket);
 
     QEventLoop loop;
-    QTimer timer;
+    UnitTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
-    connect(&timer, &QTimer::timeout, &loop, [&] {
+    connect(&timer, &UnitTimer::timeout, &loop, [&] {
         timedOut = true;
         loop.quit();
     });

@@ -27,7 +27,7 @@ public:
         QVariant value;
     };
 
-    // How long openConnection() and command() wait at most.
+    // How long openConnection() and command() wait at most (on the unit's clock).
     static constexpr int DefaultTimeoutMs = 5000;
 
     QtRedis(const QString& host, int port, QObject* parent = nullptr);

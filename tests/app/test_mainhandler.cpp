@@ -1,13 +1,17 @@
 // The main handler on a simulated board with pseudo-terminals for its four UARTs:
-// sensor power, mute handshake, reload frame, port release and baud changes.
+// sensor power, mute handshake, reload frame, port release, baud changes and the calibration it
+// builds at start, on driven time.
+#include "clock.h"
 #include "eventloop.h"
 #include "i2cbus.h"
 #include "mainhandler.h"
 #include "pathresolver.h"
 #include "pseudoterminal.h"
 #include "simulatedboard.h"
+#include "speedcalibrationdata.h"
 #include "spilink.h"
 #include "systemsetup.h"
+#include "systemvariables.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +23,8 @@
 namespace {
 
 const QByteArray MUTE_ON("$\x13$", 3);
+const QByteArray MUTE_OFF("$\x11$", 3);
+constexpr qint64 START_MS = 1'700'000'000'000;
 
 class MainHandlerTest : public ::testing::Test
 {
@@ -26,6 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
+        Clock::setFixedMs(START_MS);
         PathResolver::setRoot(root.path());
         for (int n = 0; n < 4; ++n) {
             ASSERT_TRUE(ptys[n].open());
@@ -34,26 +41,34 @@ protected:
         board = std::make_unique<SimulatedBoard>(PathResolver::root());
         I2cBus::setInstance(board.get());
         SpiLink::setInstance(board.get());
+        SystemVariables::resetInstance();
         SystemSetup::resetInstance();
+        SpeedCalibrationData::resetInstance();
         handler = std::make_unique<MainHandler>();
     }
     void TearDown() override
     {
         handler.reset();
+        SystemVariables::resetInstance();
+        SpeedCalibrationData::resetInstance();
         SystemSetup::resetInstance();
         I2cBus::setInstance(nullptr);
         SpiLink::setInstance(nullptr);
+        Clock::setFixedMs(-1);
     }
 
+    // What the sensor line carries while the unit's clock moves on by ms, in 10 ms steps,
+    // each followed by the event loop writing out what fell due.
     QByteArray sensorBytesFor(int ms)
     {
         QByteArray out;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            out += ptys[3].read(5);
+        for (int t = 0; t < ms; t += 10) {
+            Clock::advanceMs(10);
+            QCoreApplication::processEvents();
+            out += ptys[3].read(1);
         }
+        for (QByteArray more = ptys[3].read(20); !more.isEmpty(); more = ptys[3].read(20))
+            out += more;
         return out;
     }
 
@@ -152,9 +167,10 @@ TEST_F(MainHandlerTest, ChannelBaudChangeReopensOnlyAcceptedRates)
 TEST_F(MainHandlerTest, StandbyWithAnUnansweredMuteSwitchesTheSensorOffAndWakesItAgain)
 {
     handler->slotShotDownSensor(true);
-    EXPECT_EQ(sensorBytesFor(30), MUTE_ON);
-    // The sensor never acknowledged; the delayed switch-off runs now instead of in 3 s.
-    handler->slotStandbyTurnSensorOff();
+    EXPECT_EQ(sensorBytesFor(2990), MUTE_ON.repeated(10));
+    EXPECT_EQ(gpioValue("C21"), QByteArray("1"));
+    // The sensor never acknowledged: 3 s after the request it is switched off.
+    sensorBytesFor(10);
     EXPECT_EQ(gpioValue("C21"), QByteArray("0"));
     EXPECT_TRUE(handler->systemSetup()->getSystemInStandby());
     QFile stored(PathResolver::resolve(QStringLiteral("/opt/setup_files/vp_k_200_setup")));
@@ -180,11 +196,62 @@ TEST_F(MainHandlerTest, AStoredChannelRateIsTakenUpAgainAtStart)
     // The setup kept 38400 for Nmea_2 before a restart.
     handler->systemSetup()->getOutputChannelsSetup().setChannelBaudRate(QStringLiteral("Nmea_2"), 38400);
     handler.reset();
+    SystemVariables::resetInstance();
     SystemSetup::resetInstance();
     handler = std::make_unique<MainHandler>();
     EXPECT_EQ(handler->nmeaPort(1).line()->baud(), 4800);
     ASSERT_TRUE(handler->nmeaPort(2).isOpen());
     EXPECT_EQ(handler->nmeaPort(2).line()->baud(), 38400);
+}
+
+TEST_F(MainHandlerTest, FirstContactFollowsPowerOnAfterFiveSeconds)
+{
+    EXPECT_EQ(sensorBytesFor(4990), QByteArray());
+    EXPECT_EQ(sensorBytesFor(10), QByteArray("$PTRVCFG,4,2,1,3,00,1110*47\r\n"));
+}
+
+// A wake-up within the three seconds a standby request waits for the mute acknowledge wins:
+// the sensor stays powered and the unit ends awake, whether or not the sensor acknowledged.
+TEST_F(MainHandlerTest, WakeUpWithinTheStandbyDelayEndsAwake)
+{
+    for (bool acknowledged : {false, true}) {
+        SCOPED_TRACE(acknowledged ? "mute acknowledged" : "mute unanswered");
+        handler->slotShotDownSensor(true);
+        EXPECT_TRUE(sensorBytesFor(10).startsWith(MUTE_ON));
+        if (acknowledged) {
+            ptys[3].write(QByteArray("\x13", 1));
+            ASSERT_TRUE(processUntil([] { return MainHandler::synchOnState(); }, 1000));
+        }
+        sensorBytesFor(1990);
+        handler->slotShotDownSensor(false);
+        if (acknowledged) {
+            EXPECT_EQ(sensorBytesFor(10), MUTE_OFF);
+            ptys[3].write(QByteArray("\x11", 1));
+            ASSERT_TRUE(processUntil([] { return !MainHandler::synchOnState(); }, 1000));
+        }
+        sensorBytesFor(5000);
+        EXPECT_EQ(gpioValue("C21"), QByteArray("1"));
+        EXPECT_FALSE(handler->systemSetup()->getSystemInStandby());
+        EXPECT_FALSE(MainHandler::synchOnState());
+    }
+}
+
+TEST_F(MainHandlerTest, TheCalibrationFollowsTheSetupsMaximumSpeed)
+{
+    SpeedCalibrationData* calibration = SpeedCalibrationData::getInstance();
+    EXPECT_TRUE(QFile::exists(
+        PathResolver::resolve(QStringLiteral("/opt/configuration_files/used_calibration_points"))));
+    ASSERT_TRUE(calibration->setCalibrationPointFromValues(2, SpeedCalibrationData::MANUAL_POINTS, 10.0f,
+                                                           9.0f, 9.0f, 0.0f, true, true));
+    ASSERT_TRUE(calibration->setCurrentlyUsedPoint(2, SpeedCalibrationData::MANUAL_POINTS));
+
+    ASSERT_TRUE(handler->systemSetup()->getRv2Setup().setVesselMaxSpeed(30.0f));
+    emit handler->systemSetup()->sigMaxVesselSpeedChanged();
+
+    EXPECT_EQ(calibration->getCurrentlyUsedPoint(2), SpeedCalibrationData::DEFAULT_POINTS);
+    EXPECT_FALSE(calibration->getCalibrationPoint(2, SpeedCalibrationData::MANUAL_POINTS).getIsSet());
+    EXPECT_EQ(calibration->getCalibrationPoint(4, SpeedCalibrationData::DEFAULT_POINTS).getRealSpeed(),
+              27.0f);
 }
 
 } // namespace

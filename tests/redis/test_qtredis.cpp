@@ -1,6 +1,7 @@
 // The client against a real redis-server on a free local port: every command family,
 // publish and pattern subscriptions, a server that goes away and comes back; and against
 // small fake servers for a silent server and replies that cannot be followed.
+#include "clock.h"
 #include "eventloop.h"
 #include "qtredis.h"
 #include "redisserver.h"
@@ -8,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -319,6 +321,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FakeRow{"reply_larger_than_allowed", "$1000000000\r\n", "ERR bulk of 1000000000 bytes"},
                       FakeRow{"endless_line", "+" + QByteArray(5000, 'x'), "ERR reply line longer"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(QtRedisTimeout, TheWaitForAReplyRunsOnTheUnitsClock)
+{
+    FakeServer silent(QByteArray{});
+    QtRedis client(QStringLiteral("127.0.0.1"), silent.port());
+    ASSERT_TRUE(client.openConnection());
+    Clock::setFixedMs(1'000'000);
+    // While the command waits, the clock is moved on past its time-out in one step.
+    QTimer::singleShot(20, [] { Clock::advanceMs(QtRedis::DefaultTimeoutMs); });
+    const QtRedis::Reply reply = client.command(QStringLiteral("GET k"));
+    Clock::setFixedMs(-1);
+    EXPECT_EQ(reply.value, QVariant(QStringLiteral("ERR no reply in time")));
+}
 
 TEST(QtRedisOffline, NoServerMeansNoConnectionAndErrorReplies)
 {

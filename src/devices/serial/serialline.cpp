@@ -9,7 +9,7 @@ SerialLine::SerialLine(QObject* parent) : QObject(parent), m_port(this), m_retry
     m_retryTimer.setInterval(RETRY_INTERVAL_MS);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::readyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLine::slotError);
-    connect(&m_retryTimer, &QTimer::timeout, this, &SerialLine::slotRetryOpen);
+    connect(&m_retryTimer, &UnitTimer::timeout, this, &SerialLine::slotRetryOpen);
 }
 
 SerialLine::~SerialLine() = default;

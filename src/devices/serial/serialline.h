@@ -3,11 +3,11 @@
 // Lives in the thread that owns the port (the main thread).
 #pragma once
 
+#include "unittimer.h"
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
-#include <QTimer>
 
 class SerialLine : public QObject
 {
@@ -60,5 +60,5 @@ private:
     bool m_wantOpen = false;
     qint64 m_dropped = 0;
     qint64 m_lastDropLog = 0;
-    QTimer m_retryTimer;
+    UnitTimer m_retryTimer;
 };

@@ -19,7 +19,7 @@ SerialSensor::SerialSensor(QObject* parent) : QObject(parent), port(this), cfgRe
 {
     cfgRepeatTimer.setSingleShot(true);
     cfgRepeatTimer.setInterval(CFG_REPEAT_MS);
-    connect(&cfgRepeatTimer, &QTimer::timeout, this, &SerialSensor::repeatCFG);
+    connect(&cfgRepeatTimer, &UnitTimer::timeout, this, &SerialSensor::repeatCFG);
 }
 
 bool SerialSensor::init(const char* device, int baud)

@@ -5,10 +5,10 @@
 
 #include "serialline.h"
 
+#include "unittimer.h"
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <atomic>
 
 class NmeaMessage;
@@ -71,7 +71,7 @@ private:
     bool rawDATAMode = false;
     bool rawDataFirstStart = true;
     QByteArray rawData;
-    QTimer cfgRepeatTimer;
+    UnitTimer cfgRepeatTimer;
     QString CFG_to_repeat;
     bool CFG_repeat_top_level = false;
     int CFG_repetition_count = 0;

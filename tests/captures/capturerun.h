@@ -1,0 +1,40 @@
+// Runs a capture through the real main handler on a simulated board with the clock driven:
+// timed lines into the sensor line, the two NMEA channels and the network, and a transcript of
+// everything the unit writes, each with its time.
+//
+// A capture (.log) holds a header of "# key: value" lines, then one input a line:
+//   <ms> sensor <text>                 a line from the sensor (CR LF added)
+//   <ms> nmea1|nmea2 <text>            a line arriving on an NMEA channel
+//   <ms> display <SFI> <dest|-> <text> a sentence in a datagram from a display (tag block made
+//                                      here, with the source's own line counter)
+//   <ms> datagram <text>               a raw datagram (escapes \0 \r \n \\ \xHH)
+//   <ms> end                           the clock runs on to this time, then the run ends
+// A sentence without "*hh" gets its checksum here. <ms> counts from the unit's start.
+// Header keys: "loopback" is always on; "setup" may name lines to run before the start:
+//   # sensor-off: yes                 the setup's output mode is "SAT LOG" (no sensor power)
+//
+// The transcript (.chk) has one line per output: "<ms> <channel> <text>", channel "sensor",
+// "nmea1", "nmea2", "dbgu" or "lan"; serial output is cut after each line feed, and bytes that
+// end no line are shown when the unit stops writing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace captures {
+
+struct CaptureResult
+{
+    bool ok = false;
+    QString error;
+    QStringList transcript;
+};
+
+CaptureResult runCapture(const QString& logPath);
+
+// Escapes control bytes and the backslash, so a transcript line stays one line.
+QString escape(const QByteArray& bytes);
+QByteArray unescape(const QString& text);
+
+} // namespace captures
