@@ -65,11 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A flat record with unique names merged with itself (permission given, so no field is
     // held back) is the record itself, whatever its layout.
     const QJsonDocument own = QJsonDocument::fromJson(current.toUtf8());
-    if (own.isObject() && PlainSetupFile(current.trimmed()).getSetupLength() == own.object().size()) {
+    const QJsonObject record = own.object();
+    if (own.isObject() && PlainSetupFile(current.trimmed()).getSetupLength() == record.size()) {
         const std::optional<QString> same =
             SetupFilesParser::mergeSetupTexts(QStringLiteral("rv2_setup"), current, current, true);
         bool standby = false;
-        for (auto it = own.object().begin(); it != own.object().end(); ++it)
+        for (auto it = record.begin(); it != record.end(); ++it)
             standby = standby || it.key().contains(QStringLiteral("systemInStandby"));
         if (same && *same != current && !standby)
             violation("a record merged with itself changed", current, current);
