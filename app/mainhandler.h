@@ -23,6 +23,8 @@ class IP_handler;
 class ReceivedNmeaHandler;
 class SystemSetup;
 class SystemVariables;
+class USB_setup_manipulation;
+class Update_From_USB;
 
 class MainHandler : public QObject
 {
@@ -98,6 +100,9 @@ private:
     void wireBoard();
     void connectSensorPort();
     void wireCalibration();
+    // The service stick: setup export/import and software packages, started by the logger's
+    // stick detection.
+    void wireUsb();
 
     bool displayHeartBeatAlarmOn = false;
     bool sensorHeartBeatAlarmOn = false;
@@ -112,6 +117,8 @@ private:
     SystemSetup* SysSetup = nullptr;
     SystemVariables* SysVar = nullptr;
     ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
+    USB_setup_manipulation* usb_setup = nullptr;
+    Update_From_USB* usbUpdate = nullptr;
     int heartBeatOutCounter = 0;
     SpiExtension spiExtension;
     // The speed-pulse settings; the aux handler takes them over once it exists.
