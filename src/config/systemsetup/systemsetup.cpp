@@ -195,9 +195,6 @@ void SystemSetup::dispatch(MsgICM* message)
     case ALIsetupCommand:
         handleAliSetupMsg(message);
         break;
-    case AUCLsetupCommand:
-        handleAuclSetupMsg(message);
-        break;
     case OCFsetupCommand:
         handleOcfSetupMsg(message);
         break;
@@ -568,23 +565,6 @@ MsgICM* SystemSetup::createAliSetupMsg() const
     return new MsgICM(ALIsetupCommand, {a.getStwHighAlarmID(), a.getStwLowAlarmID(), a.getSogHighAlarmID(),
                                         a.getSogLowAlarmID(), a.getSystemAlarmID(), a.getUseALR() ? 1 : 0,
                                         a.getEscalationTime()});
-}
-
-void SystemSetup::handleAuclSetupMsg(MsgICM* message)
-{
-    const int count = Mx44AuxSetup.getAuxCount();
-    if (!hasParameters(message, 3 * count)) {
-        refuse(message, "aux functions incomplete", createAuclSetupMsg());
-        return;
-    }
-    QStringList functions;
-    for (int i = 0; i < count; ++i)
-        functions.append(MX44_Aux_Setup::intToFname(message->msgParameters[3 * i + 2]));
-    if (!Mx44AuxSetup.setFunctionNames(functions)) {
-        refuse(message, "aux functions not allowed", createAuclSetupMsg());
-        return;
-    }
-    echo(message);
 }
 
 MsgICM* SystemSetup::createAuclSetupMsg() const
