@@ -4,6 +4,9 @@
 #include "i2cbus.h"
 #include "ip_handler.h"
 #include "mainhandler.h"
+#include "msgidm.h"
+#include "msgssendingstack.h"
+#include "mx44_aux_handler.h"
 #include "nmeaparser.h"
 #include "pathresolver.h"
 #include "pseudoterminal.h"
@@ -27,6 +30,7 @@
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QNetworkProxy>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <array>
@@ -40,6 +44,7 @@ constexpr qint64 START_MS = 1'700'000'000'000;
 const QHostAddress GROUP(QStringLiteral("239.192.0.4"));
 constexpr quint16 GROUP_PORT = 60004;
 const char* const CHANNELS[4] = {"dbgu", "nmea1", "nmea2", "sensor"};
+constexpr int EdgeWaitMs = 2000;
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -171,6 +176,9 @@ public:
             sendDatagram(QByteArray("UdPbC\0", 6) + line.getBuffer().toLatin1());
         } else if (input.source == QLatin1String("datagram")) {
             sendDatagram(unescape(input.text));
+        } else if (input.source == QLatin1String("gpio")) {
+            if (!setInputLine(input.args.value(0), input.text, error))
+                return false;
         } else {
             *error = QStringLiteral("unknown source ") + input.source;
             return false;
@@ -180,8 +188,52 @@ public:
     }
 
     QStringList transcript;
+    // The display that acknowledges the unit's sentences at once; empty: none does.
+    QString ackingDisplay;
 
 private:
+    // The acknowledgement a paired display sends for a sentence that needs one, as soon as it
+    // reads it; the transport would otherwise repeat it on its own (real-time) schedule.
+    void acknowledge(const QByteArray& datagram)
+    {
+        if (ackingDisplay.isEmpty())
+            return;
+        const qsizetype start = datagram.indexOf('$');
+        if (start < 0)
+            return;
+        std::unique_ptr<NmeaMessage> sentence(NmeaParser::parse(QString::fromLatin1(datagram.mid(start))));
+        if (!sentence || sentence->errorType() != NO_ERROR)
+            return;
+        const QString type = msgsSendingStack::getFullType(sentence.get());
+        if (!handler->udpInterface().getAckedStatus().isAckRequired(type))
+            return;
+        std::unique_ptr<NmeaMessage> ack(udp_multicast_interface::getAckMsg(type, false));
+        const quint16 counter = ++counters[ackingDisplay];
+        UdpMulticastSingleMsg line(ack.get(), new UdpSourceTag(ackingDisplay), counter,
+                                   new UdpDestinationTag(handler->udpInterface().getLocalSfi()));
+        sendDatagram(QByteArray("UdPbC\0", 6) + line.getBuffer().toLatin1());
+    }
+
+    // The edge reaches the unit through its interrupt thread, so the run waits for the aux
+    // handler to report it before the clock moves on.
+    bool setInputLine(const QString& pin, const QString& level, QString* error)
+    {
+        QFile value(PathResolver::resolve(QStringLiteral("/sys/class/gpio/pio%1/value").arg(pin)));
+        if ((level != QLatin1String("0") && level != QLatin1String("1")) ||
+            !value.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Truncate)) {
+            *error = QStringLiteral("gpio needs an exported line and 0 or 1: ") + pin;
+            return false;
+        }
+        QSignalSpy seen(&handler->auxHandler(), &MX44_AUX_Handler::sigAuxInterrupt);
+        value.write(level.toLatin1());
+        value.close();
+        if (seen.isEmpty() && !seen.wait(EdgeWaitMs)) {
+            *error = QStringLiteral("the unit saw no edge on ") + pin;
+            return false;
+        }
+        return true;
+    }
+
     void sendDatagram(const QByteArray& bytes)
     {
         sent.append(bytes);
@@ -190,11 +242,20 @@ private:
 
     // Lets the event loop run until the unit has written everything the last step caused:
     // serial bytes and datagrams in flight arrive within a few milliseconds of real time.
+    // Socket and serial traffic goes first, with real-time timers held back, so the unit reads
+    // the display's acknowledgements before the transport's own (real-time) repeat timer can
+    // send an answered sentence again.
     void settle()
+    {
+        drain(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+        drain(QEventLoop::AllEvents);
+    }
+
+    void drain(QEventLoop::ProcessEventsFlags flags)
     {
         int quiet = 0;
         while (quiet < 3) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(flags);
             bool got = false;
             for (int n = 0; n < 4; ++n) {
                 const QByteArray bytes = ptys[n].read(n == 3 ? 2 : 0);
@@ -211,6 +272,7 @@ private:
                     continue;
                 }
                 transcript << QStringLiteral("%1 lan %2").arg(now()).arg(escape(data));
+                acknowledge(data);
             }
             quiet = got ? 0 : quiet + 1;
         }
@@ -251,7 +313,8 @@ bool parseInput(const QString& line, Input* input, QString* error)
         return false;
     }
     input->source = words.at(1);
-    const int argCount = input->source == QLatin1String("display") ? 2 : 0;
+    const int argCount =
+        input->source == QLatin1String("display") ? 2 : (input->source == QLatin1String("gpio") ? 1 : 0);
     if (input->source != QLatin1String("end") && words.size() < 3 + argCount) {
         *error = QStringLiteral("missing text: ") + line;
         return false;
@@ -324,6 +387,7 @@ CaptureResult runCapture(const QString& logPath)
     }
     QList<Input> inputs;
     bool sensorOff = false;
+    QString ackingDisplay;
     for (const QString& raw : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
@@ -331,6 +395,8 @@ CaptureResult runCapture(const QString& logPath)
         if (line.startsWith(QLatin1Char('#'))) {
             if (line.startsWith(QLatin1String("# sensor-off: yes")))
                 sensorOff = true;
+            if (line.startsWith(QLatin1String("# display-acks: ")))
+                ackingDisplay = line.mid(16).trimmed();
             continue;
         }
         Input input;
@@ -339,6 +405,7 @@ CaptureResult runCapture(const QString& logPath)
         inputs << input;
     }
     Bench bench;
+    bench.ackingDisplay = ackingDisplay;
     if (!bench.start(sensorOff, &result.error))
         return result;
     for (const Input& input : inputs) {
