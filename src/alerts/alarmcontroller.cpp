@@ -138,12 +138,28 @@ void AlarmController::checkSpeedWarnWater(float speed)
 // ---------------------------------------------------------------------------------------
 // System alert
 
+bool AlarmController::isSystemAlarmRaised(SystemAlarmType type) const
+{
+    switch (type) {
+    case SYS_SENSOR_LOST:
+        return bSensorLost;
+    case SYS_DISPLAY_LOST:
+        return bDisplayLost;
+    case SYS_ALARM_TEST:
+        return bAlarmTest;
+    default:
+        return false;
+    }
+}
+
 void AlarmController::setSystemAlarm(SystemAlarmType type)
 {
     if (type == SYS_SENSOR_LOST)
         bSensorLost = true;
     else if (type == SYS_DISPLAY_LOST)
         bDisplayLost = true;
+    else if (type == SYS_ALARM_TEST)
+        bAlarmTest = true;
     AlarmInstance* system = alarmInstance[ALARM_SYSTEM].get();
     const bool testShown = m_env.testAlarmOutputOn && m_env.testAlarmOutputOn();
     if (type != SYS_ALARM_TEST || testShown) {
@@ -159,6 +175,8 @@ void AlarmController::exitSystemAlarm(SystemAlarmType type)
         bSensorLost = false;
     else if (type == SYS_DISPLAY_LOST)
         bDisplayLost = false;
+    else if (type == SYS_ALARM_TEST)
+        bAlarmTest = false;
     AlarmInstance* system = alarmInstance[ALARM_SYSTEM].get();
     if (!bSensorLost && !bDisplayLost && system->isActive()) {
         system->setRectified();

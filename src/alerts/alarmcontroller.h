@@ -59,6 +59,8 @@ public:
     bool useALR() const;
     bool sensorLost() const { return bSensorLost; }
     bool displayLost() const { return bDisplayLost; }
+    // Whether that cause of the system alert was raised and not yet ended.
+    bool isSystemAlarmRaised(SystemAlarmType type) const;
     bool hasUnacknowledgedAlarm() const { return m_hasUnacknowledgedAlarm; }
 
     // Sends an ALR, ALF or ALC on every channel whose alert output is on; takes the sentence.
@@ -113,6 +115,7 @@ private:
     bool m_hasUnacknowledgedAlarm = false;
     bool bSensorLost = false;
     bool bDisplayLost = false;
+    bool bAlarmTest = false;
     bool bSpeedGround_WarnAlert = false;
     bool bSpeedWater_WarnAlert = false;
     std::unique_ptr<ALR_Controller> alr_Controller;

@@ -210,6 +210,8 @@ TEST_F(AlarmControllerTest, SystemAlertStaysUntilEveryCauseIsGone)
     controller->setSystemAlarm(SYS_DISPLAY_LOST);
     controller->exitSystemAlarm(SYS_SENSOR_LOST);
     EXPECT_TRUE(instance(ALARM_SYSTEM).isActive());
+    EXPECT_TRUE(controller->isSystemAlarmRaised(SYS_DISPLAY_LOST));
+    EXPECT_FALSE(controller->isSystemAlarmRaised(SYS_SENSOR_LOST));
     controller->exitSystemAlarm(SYS_DISPLAY_LOST);
     EXPECT_FALSE(instance(ALARM_SYSTEM).isActive());
     EXPECT_TRUE(instance(ALARM_SYSTEM).waitsOnAck());
