@@ -3,7 +3,10 @@
 #include "errorcounter.h"
 #include "ip_handler.h"
 #include "logger.h"
+#include "msgalrs.h"
 #include "msgcfg.h"
+#include "msghbt.h"
+#include "msgidm.h"
 #include "nmeamessage.h"
 #include "receivednmeahandler.h"
 #include "speedcalibrationdata.h"
@@ -15,6 +18,8 @@
 #include "udpmulticastparser.h"
 #include "update_from_usb.h"
 #include "usb_setup_manipulation.h"
+#include "unittimer.h"
+#include "utc_time.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -45,8 +50,10 @@ MainHandler::MainHandler(QObject* parent)
     wireValues();
     wireNetwork();
     wireCalibration();
-    // Later roads join here, in this order: the sensor data handler, the sensor command thread, alerts,
-    // auxiliary I/O and diagnostics.
+    // Later roads join here, in this order: the sensor data handler and the sensor command thread.
+    wireAlerts();
+    wireAux();
+    // Diagnostics joins here.
     wireSerialPorts();
     wireSensorLine();
     wireBoard();
@@ -89,10 +96,6 @@ void MainHandler::wireSetup()
     connect(SysSetup, &SystemSetup::sigChannelBaudChanged, this, &MainHandler::slotChannelBaudChanged);
     connect(SysSetup, &SystemSetup::sigSetupChanged, this, &MainHandler::slotSetupChanged);
     connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigSystemSetupMessage, SysSetup,
-            &SystemSetup::slotSystemSetupMessage);
-    // The aux pin table goes to the aux handler once it exists; until then the setup applies
-    // it by the same rule, so a display's command 14 is never acknowledged and lost.
-    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigAuxSetupMessage, SysSetup,
             &SystemSetup::slotSystemSetupMessage);
     connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigSendSingleOnUdpOutput, this,
             &MainHandler::slotSendSingleOnUdpOutput);
@@ -160,8 +163,6 @@ void MainHandler::wireSensorLine()
 
 void MainHandler::wireBoard()
 {
-    // The speed-pulse settings; the aux handler takes them over once it exists.
-    auxHandlerSetup = std::make_unique<MX44_Aux_Handler_Setup>();
     boardLines.setStartState();
     spiExtension.init();
 }
@@ -456,10 +457,195 @@ void MainHandler::slotNmeaMsgReceived(NmeaMessage* message)
     receivedNmeaHandler->handleReceived(message);
 }
 
-// The display heartbeat supervision (system alert after 10 s of silence) joins here with
-// the periodic handler; until then a heartbeat only keeps the pairing, which the transport
-// does itself.
-void MainHandler::slotDisplayHeartBeatReceived(const QString&, const QString&) {}
+// Only a paired display's heartbeat counts; it ends a display-lost alert.
+void MainHandler::slotDisplayHeartBeatReceived(const QString& displaySfi, const QString& displayMac)
+{
+    if (!udp_interface.isDisplayConnected(displaySfi, displayMac))
+        return;
+    if (displayHeartBeatAlarmOn) {
+        displayHeartBeatAlarmOn = false;
+        alarmController->exitSystemAlarm(SYS_DISPLAY_LOST);
+    }
+    emit sigResetDisplayHeartBeat();
+}
+
+void MainHandler::slotDisplayHeratBeatAlarm()
+{
+    if (SysSetup->getSystemInStandby()) {
+        emit sigResetDisplayHeartBeat();
+        return;
+    }
+    if (SysSetup->getAlarmIDsSetup().getSystemAlarmID() == 0) {
+        if (displayHeartBeatAlarmOn) {
+            displayHeartBeatAlarmOn = false;
+            alarmController->exitSystemAlarm(SYS_DISPLAY_LOST);
+        }
+        return;
+    }
+    if (displayHeartBeatAlarmOn)
+        return;
+    displayHeartBeatAlarmOn = true;
+    alarmController->setSystemAlarm(SYS_DISPLAY_LOST);
+    udp_interface.disconnectFromPaired();
+}
+
+void MainHandler::slotSendHeratBeatMsg()
+{
+    if (SysSetup->getSystemInStandby())
+        return;
+    constexpr int HeartBeatPeriodS = 60;
+    constexpr int HeartBeatSequence = 10;
+    MsgHBT hbt(HeartBeatPeriodS, QStringLiteral("A"), heartBeatOutCounter);
+    heartBeatOutCounter = (heartBeatOutCounter + 1) % HeartBeatSequence;
+    slotSendOnNmeaOutput(1, hbt.clone());
+    slotSendOnNmeaOutput(2, hbt.clone());
+    slotSendSingleOnUdpOutput(hbt.clone());
+    slotSendSingleOnUdpOutput(new MsgIDM(
+        ProprietaryHeartbeat, {udp_interface.getLocalSfi(), ip_handler->eth0_interface.getMacAddress()}));
+}
+
+void MainHandler::slotPeriodicalTestAndSend()
+{
+    alarmController->periodicalTestAndSend();
+}
+
+void MainHandler::slotUpdateTimeouts()
+{
+    SysVar->slotTimeCounter();
+    auxhandler->slotUpdateOutputs();
+}
+
+void MainHandler::handleUser_or_AUX_Ack()
+{
+    alarmController->handleUserACK();
+}
+
+void MainHandler::handleUser_or_AUX_AlarmSilence()
+{
+    alarmController->handleUserAlarmSilence();
+}
+
+void MainHandler::slotSendTST(const QString& command, float, float)
+{
+    if (SysSetup->getSystemInStandby())
+        return;
+    // The sensor demonstration and the simulated sources join here with the simulator.
+    if (command == QLatin1String("AlarmStart")) {
+        alarmTestOn = true;
+        alarmController->setSystemAlarm(SYS_ALARM_TEST);
+    } else if (command == QLatin1String("AlarmStop")) {
+        alarmTestOn = false;
+        alarmController->exitSystemAlarm(SYS_ALARM_TEST);
+    }
+}
+
+bool MainHandler::isSensorDemoActive() const
+{
+    const SimulationParameters& sim = SysSetup->getSimulationParameters();
+    return sim.getSimulationModeOn() && sim.getChangeConfirmed();
+}
+
+// The alert controller reads the alert setups, the channels' alert outputs and the unit's
+// alert destination; its sentences leave through the unit's send slots.
+void MainHandler::wireAlerts()
+{
+    AlarmController::Environment env;
+    env.ids = &SysSetup->getAlarmIDsSetup();
+    env.limits = &SysSetup->getAlarmLimitsSetup();
+    env.channels = &SysSetup->getOutputChannelsSetup();
+    const QPointer<SystemSetup> setup(SysSetup);
+    env.alarmDestination = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getMx44Setup().getAlarmID() : QString();
+    };
+    env.testAlarmOutputOn = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getSimulationParameters().getTestAlarmOutputOn() : false;
+    };
+    env.simulatorType = [this] {
+        if (isSensorDemoActive())
+            return 1;
+        if (alarmTestOn)
+            return 2;
+        return synchOnState() ? 3 : 0;
+    };
+    env.timeStamp = [] { return UTC_Time::getTimeStample(); };
+    alarmController = std::make_unique<AlarmController>(env);
+    connect(alarmController.get(), &AlarmController::sigSendSingleOnUdp, this,
+            &MainHandler::slotSendSingleOnUdpOutput);
+    connect(alarmController.get(), &AlarmController::sigSendOnNmeaOutput, this,
+            &MainHandler::slotSendOnNmeaOutput);
+    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigAckReceived, alarmController.get(),
+            &AlarmController::handleACK);
+    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigAcnReceived, alarmController.get(),
+            &AlarmController::handleACN);
+    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigUserAcknowledge, this,
+            &MainHandler::handleUser_or_AUX_Ack);
+
+    // The alert test of the simulation command; the simulator takes this over once it exists.
+    testAlarmOutputSeen = SysSetup->getSimulationParameters().getTestAlarmOutputOn();
+    connect(&SysSetup->getSimulationParameters(), &SimulationParameters::sigSimulationParametersChanged, this,
+            [this] {
+                const bool on = SysSetup->getSimulationParameters().getTestAlarmOutputOn();
+                if (on == testAlarmOutputSeen)
+                    return;
+                testAlarmOutputSeen = on;
+                slotSendTST(on ? QStringLiteral("AlarmStart") : QStringLiteral("AlarmStop"), 0.0f, 0.0f);
+            });
+}
+
+// The aux pins follow the alerts (relays, beeper), the sensor path (ping, mute) and standby;
+// their inputs acknowledge and silence alerts and ask for mute.
+void MainHandler::wireAux()
+{
+    outputPulseGeneratorStw = new UnitTimer(this);
+    outputPulseGeneratorSog = new UnitTimer(this);
+    fittnesPulseGenerator = new UnitTimer(this);
+    alarmBeepGenerator = new UnitTimer(this);
+    MX44_AUX_Handler::Environment env;
+    const QPointer<SystemSetup> setup(SysSetup);
+    env.inStandby = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getSystemInStandby() : false;
+    };
+    // The longitudinal speeds of the current data model join here with the sensor data model;
+    // until then the outputs pulse as without a valid speed.
+    env.stwLongSpeed = [] { return std::optional<float>(); };
+    env.sogLongSpeed = [] { return std::optional<float>(); };
+    env.auxSetupMessage = [setup]() -> MsgICM* {
+        SystemSetup* s = setup.data();
+        return s ? s->createAuclSetupMsg() : nullptr;
+    };
+    auxhandler = std::make_unique<MX44_AUX_Handler>(outputPulseGeneratorStw, outputPulseGeneratorSog,
+                                                    fittnesPulseGenerator, alarmBeepGenerator,
+                                                    &SysSetup->getMx44AuxSetup(), env);
+    MX44_AUX_Handler* aux = auxhandler.get();
+    connect(alarmController.get(), &AlarmController::sigSetAlarmAuxOutput, aux,
+            &MX44_AUX_Handler::slotSetAlarmAuxOutput);
+    connect(alarmController.get(), &AlarmController::sigSetSpeedLimitAuxOutput, aux,
+            &MX44_AUX_Handler::slotSetSpeedLimitAuxOutput);
+    connect(alarmController.get(), &AlarmController::sigSilenceAlarmBeepOutput, aux,
+            &MX44_AUX_Handler::slotSilenceAlarmBeepOutput);
+    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigAuxSetupMessage, aux,
+            &MX44_AUX_Handler::slotAuxSetupMessage);
+    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigFittnesPulseReceived, aux,
+            &MX44_AUX_Handler::generateFittnesPulse, Qt::DirectConnection);
+    connect(aux, &MX44_AUX_Handler::sigOnAlarmAcked, this, &MainHandler::handleUser_or_AUX_Ack);
+    connect(aux, &MX44_AUX_Handler::sigOnAlarmSilenced, this, &MainHandler::handleUser_or_AUX_AlarmSilence);
+    connect(aux, &MX44_AUX_Handler::sigSynchRequest, this, &MainHandler::slotSynchRequest,
+            Qt::DirectConnection);
+    connect(aux, &MX44_AUX_Handler::sigSendSingleOnUdpOutput, this, &MainHandler::slotSendSingleOnUdpOutput);
+    connect(aux, &MX44_AUX_Handler::sigAuxFunctionsChanged, SysSetup, [setup] {
+        if (setup)
+            setup->checkInitialSetupReceived();
+    });
+    connect(this, &MainHandler::sigPingPulse, aux, &MX44_AUX_Handler::slotDatReceived);
+    connect(SysSetup, &SystemSetup::sigStandbyConfirmed, aux, &MX44_AUX_Handler::slotStandbyChanged);
+    // A confirmed mute shows on the sync output and in the displays' mode number.
+    connect(&sensorPower, &SensorPowerControl::sigSynchConfirmed, aux, &MX44_AUX_Handler::slotSynchConfirmed);
+    connect(&sensorPower, &SensorPowerControl::sigSynchConfirmed, this,
+            [this] { slotSendSingleOnUdpOutput(alarmController->getAlarmForDisplay()); });
+}
 
 void MainHandler::slotSetupChanged(int)
 {

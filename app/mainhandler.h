@@ -1,10 +1,11 @@
 // The one place where the unit's parts are created and wired: serial lines, sensor link,
-// board lines and, as they arrive, the network, setup, alerts and the rest. It also holds
+// board lines, the network, setup, alerts, aux I/O and, as they arrive, the rest. It also holds
 // sensor power, mute ("synch") and standby control. Lives in the main thread.
 #pragma once
 
+#include "alarmcontroller.h"
 #include "boardlines.h"
-#include "mx44_aux_handler_setup.h"
+#include "mx44_aux_handler.h"
 #include "nmeamessage.h"
 #include "sensorpowercontrol.h"
 #include "serialreader.h"
@@ -25,6 +26,7 @@ class SystemSetup;
 class SystemVariables;
 class USB_setup_manipulation;
 class Update_From_USB;
+class UnitTimer;
 
 class MainHandler : public QObject
 {
@@ -50,6 +52,10 @@ public:
     quint64 invalidSensorSentences() const { return NOK_sensor_NMEA_count; }
     SystemSetup* systemSetup() const { return SysSetup; }
     udp_multicast_interface& udpInterface() { return udp_interface; }
+    AlarmController& alarms() { return *alarmController; }
+    MX44_AUX_Handler& auxHandler() { return *auxhandler; }
+    // Sensor demonstration on and confirmed by the sensor.
+    bool isSensorDemoActive() const;
 
 public slots:
     void slotRequestSNF();
@@ -80,10 +86,22 @@ public slots:
     void slotSetupChanged(int command);
     void slotNmeaMsgReceived(NmeaMessage* message);
     void slotDisplayHeartBeatReceived(const QString& displaySfi, const QString& displayMac);
+    // Driven by the periodic tick: alert housekeeping, the outputs' refresh, the display
+    // supervision (over 10 s without a heartbeat) and the own heartbeat (every 60 s).
+    void slotPeriodicalTestAndSend();
+    void slotUpdateTimeouts();
+    void slotDisplayHeratBeatAlarm();
+    void slotSendHeratBeatMsg();
+    void handleUser_or_AUX_Ack();
+    void handleUser_or_AUX_AlarmSilence();
+    // Simulation and test commands; the alert test ("AlarmStart", "AlarmStop") is handled here.
+    void slotSendTST(const QString& command, float longSpeed, float traSpeed);
 
 signals:
     void sigSendConfig();
     void sigSendInitialConfig();
+    void sigResetDisplayHeartBeat();
+    void sigPingPulse(bool shallow);
 
 private slots:
     // Sends the sensor's initial configuration; the sensor command thread takes this over.
@@ -103,6 +121,8 @@ private:
     // The service stick: setup export/import and software packages, started by the logger's
     // stick detection.
     void wireUsb();
+    void wireAlerts();
+    void wireAux();
 
     bool displayHeartBeatAlarmOn = false;
     bool sensorHeartBeatAlarmOn = false;
@@ -121,8 +141,15 @@ private:
     Update_From_USB* usbUpdate = nullptr;
     int heartBeatOutCounter = 0;
     SpiExtension spiExtension;
-    // The speed-pulse settings; the aux handler takes them over once it exists.
-    std::unique_ptr<MX44_Aux_Handler_Setup> auxHandlerSetup;
+    std::unique_ptr<AlarmController> alarmController;
+    // Handed to the aux handler: STW pulses, SOG pulses, fitness pulse, beeper.
+    UnitTimer* outputPulseGeneratorStw = nullptr;
+    UnitTimer* outputPulseGeneratorSog = nullptr;
+    UnitTimer* fittnesPulseGenerator = nullptr;
+    UnitTimer* alarmBeepGenerator = nullptr;
+    std::unique_ptr<MX44_AUX_Handler> auxhandler;
+    bool alarmTestOn = false;
+    bool testAlarmOutputSeen = false;
 
     quint64 OK_sensor_NMEA_count = 0;
     quint64 NOK_sensor_NMEA_count = 0;

@@ -4,6 +4,8 @@
 #include "handover.h"
 #include "msgcommands.h"
 #include "nmeamessage.h"
+#include "sentences/msgack.h"
+#include "sentences/msgacn.h"
 #include "sentences/msgddc.h"
 #include "sentences/msgicm.h"
 #include "sentences/msgidm.h"
@@ -88,6 +90,12 @@ void ReceivedNmeaHandler::handleMessages(NmeaMessage* message)
     case MsgSLP::SLPhash:
         handOver(&ReceivedNmeaHandler::sigSendSingleOnUdpOutput, message);
         return;
+    case MsgACK::ACKhash:
+        handOver(&ReceivedNmeaHandler::sigAckReceived, message);
+        return;
+    case MsgACN::ACNhash:
+        handOver(&ReceivedNmeaHandler::sigAcnReceived, message);
+        return;
     case MsgDDC::DDChash:
         // A dimming command from the bridge reaches the displays only when the unit is set
         // to pass it on; status reports stay here.
@@ -119,6 +127,11 @@ void ReceivedNmeaHandler::handleICM(MsgICM* message)
     } else if (command == SendMeConfigurationCommand) {
         emit sigSendConfigurationToDisplay(!message->msgParameters.isEmpty() &&
                                            message->msgParameters.first() != 0);
+        delete message;
+    } else if (command == FitnessConfirmCommand) {
+        if (!message->msgParameters.isEmpty() && message->msgParameters.first() == 1)
+            emit sigUserAcknowledge();
+        emit sigFittnesPulseReceived();
         delete message;
     } else if (command == Reboot) {
         delete message;

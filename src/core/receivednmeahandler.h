@@ -33,6 +33,12 @@ signals:
     void sigSendConfigurationToDisplay(bool all);
     void sigDisplayHeartBeatReceived(QString displaySfi, QString displayMac);
     void sigSendSingleOnUdpOutput(NmeaMessage* message);
+    // Alert handling: an ACK or ACN from the bridge (the receiver owns it), and the display's
+    // acknowledge button (ICM 20 with 1), which also asks for a fitness pulse.
+    void sigAckReceived(NmeaMessage* message);
+    void sigAcnReceived(NmeaMessage* message);
+    void sigUserAcknowledge();
+    void sigFittnesPulseReceived();
 
 private:
     void handleMessages(NmeaMessage* message);

@@ -5,6 +5,7 @@
 #include "eventloop.h"
 #include "i2cbus.h"
 #include "mainhandler.h"
+#include "nmeaparser.h"
 #include "pathresolver.h"
 #include "pseudoterminal.h"
 #include "simulatedboard.h"
@@ -252,6 +253,123 @@ TEST_F(MainHandlerTest, TheCalibrationFollowsTheSetupsMaximumSpeed)
     EXPECT_FALSE(calibration->getCalibrationPoint(2, SpeedCalibrationData::MANUAL_POINTS).getIsSet());
     EXPECT_EQ(calibration->getCalibrationPoint(4, SpeedCalibrationData::DEFAULT_POINTS).getRealSpeed(),
               27.0f);
+}
+
+// ---- Alerts on the board ---------------------------------------------------------------------
+
+NmeaMessage* parsedSentence(const QString& body)
+{
+    quint8 sum = 0;
+    for (const QChar c : body)
+        sum ^= quint8(c.toLatin1());
+    return NmeaParser::parse(
+        QStringLiteral("$%1*%2\r\n").arg(body).arg(sum, 2, 16, QLatin1Char('0')).toUpper());
+}
+
+class MainHandlerAlertTest : public MainHandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        MainHandlerTest::SetUp();
+        // A display's command 14: Aux1 the beeper, Aux3 (the direct-driven pin) the alarm relay.
+        handler->slotNmeaMsgReceived(parsedSentence(QStringLiteral("PTRVICM,0,14,0,0,2,1,0,0,2,0,3,3,1,10")));
+        ASSERT_EQ(handler->systemSetup()->getMx44AuxSetup().getFunctionName(2),
+                  QStringLiteral("AlarmOutput"));
+    }
+    // Levels of a pin at every step of `ms` in 100 ms steps.
+    QByteArray levelsFor(const char* pin, int ms)
+    {
+        QByteArray levels;
+        for (int t = 0; t < ms; t += 100) {
+            Clock::advanceMs(100);
+            levels += gpioValue(pin);
+        }
+        return levels;
+    }
+};
+
+TEST_F(MainHandlerAlertTest, RelayDropsOnAnAlertAndFollowsTheAcknowledgement)
+{
+    EXPECT_EQ(gpioValue("A17"), QByteArray("1")) << "the relay is held while all is well";
+    handler->alarms().setSystemAlarm(SYS_SENSOR_LOST);
+    EXPECT_EQ(gpioValue("A17"), QByteArray("0"));
+    handler->handleUser_or_AUX_Ack();
+    EXPECT_EQ(gpioValue("A17"), QByteArray("1"));
+    EXPECT_TRUE(handler->alarms().getAlarmInstance(ALARM_SYSTEM)->isActive())
+        << "acknowledged, not rectified";
+}
+
+TEST_F(MainHandlerAlertTest, BeeperPatternRunsAndStopsOnSilence)
+{
+    handler->alarms().setSystemAlarm(SYS_SENSOR_LOST);
+    // The beeper line is inverted: "0" sounds. Three beeps of 600 ms, 400 ms apart, then quiet.
+    EXPECT_EQ(levelsFor("A20", 3000), QByteArray("00000"
+                                                 "1111"
+                                                 "000000"
+                                                 "1111"
+                                                 "000000"
+                                                 "11111"));
+    handler->handleUser_or_AUX_AlarmSilence();
+    EXPECT_EQ(levelsFor("A20", 12000), QByteArray(120, '1'));
+    EXPECT_EQ(gpioValue("A17"), QByteArray("0")) << "silence is no acknowledgement";
+    // Another alert sounds again.
+    handler->alarms().setSystemAlarm(SYS_DISPLAY_LOST);
+    EXPECT_TRUE(levelsFor("A20", 10000).contains('0'));
+}
+
+TEST_F(MainHandlerAlertTest, StandbyDropsEveryOutputAndWakingRestoresTheAlertState)
+{
+    handler->alarms().setSystemAlarm(SYS_SENSOR_LOST);
+    handler->systemSetup()->confirmSystemStandby(true);
+    EXPECT_EQ(gpioValue("A20"), QByteArray("1")) << "beeper off";
+    EXPECT_EQ(levelsFor("A20", 10000), QByteArray(100, '1'));
+    handler->systemSetup()->confirmSystemStandby(false);
+    EXPECT_EQ(gpioValue("A17"), QByteArray("0")) << "the alert still waits for acknowledgement";
+    EXPECT_TRUE(levelsFor("A20", 10000).contains('0')) << "and the beeper sounds again";
+}
+
+TEST_F(MainHandlerAlertTest, DisplayLostRaisesTheSystemAlertUntilAPairedDisplayIsHeardAgain)
+{
+    const QString sfi = QStringLiteral("II0102");
+    const QString mac = QStringLiteral("00:1E:C0:00:01:02");
+    handler->udpInterface().handleConnectionRequest(sfi, QStringLiteral("Request"),
+                                                    QStringLiteral("1.0.14.5"), mac);
+    ASSERT_TRUE(handler->udpInterface().isDisplayConnected(sfi, mac));
+    handler->slotDisplayHeratBeatAlarm();
+    const AlarmInstance* system = handler->alarms().getAlarmInstance(ALARM_SYSTEM);
+    EXPECT_TRUE(system->isActive());
+    EXPECT_TRUE(handler->alarms().displayLost());
+    EXPECT_FALSE(handler->udpInterface().isDisplayConnected(sfi, mac)) << "the pairing ends";
+    const int revision = system->revisionCounter();
+    handler->slotDisplayHeratBeatAlarm();
+    EXPECT_EQ(system->revisionCounter(), revision) << "raised once";
+    handler->slotDisplayHeartBeatReceived(sfi, mac);
+    EXPECT_TRUE(system->isActive()) << "an unpaired display's heartbeat does not count";
+    handler->udpInterface().handleConnectionRequest(sfi, QStringLiteral("Request"),
+                                                    QStringLiteral("1.0.14.5"), mac);
+    handler->slotDisplayHeartBeatReceived(sfi, mac);
+    EXPECT_FALSE(system->isActive());
+    EXPECT_FALSE(handler->alarms().displayLost());
+}
+
+TEST_F(MainHandlerAlertTest, OwnHeartbeatGoesOnBothChannelsWithItsSequence)
+{
+    const auto lineOn = [this](int channel) {
+        QByteArray line;
+        processUntil(
+            [&] {
+                line += ptys[channel].read(5);
+                return line.endsWith('\n');
+            },
+            2000);
+        return line;
+    };
+    handler->slotSendHeratBeatMsg();
+    EXPECT_EQ(lineOn(1), QByteArray("$VDHBT,60,A,0*17\r\n"));
+    EXPECT_EQ(lineOn(2), QByteArray("$VDHBT,60,A,0*17\r\n"));
+    handler->slotSendHeratBeatMsg();
+    EXPECT_EQ(lineOn(1), QByteArray("$VDHBT,60,A,1*16\r\n"));
 }
 
 } // namespace

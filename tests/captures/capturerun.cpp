@@ -5,6 +5,9 @@
 #include "ip_handler.h"
 #include "logger.h"
 #include "mainhandler.h"
+#include "msgidm.h"
+#include "msgssendingstack.h"
+#include "mx44_aux_handler.h"
 #include "nmeaparser.h"
 #include "pathresolver.h"
 #include "pseudoterminal.h"
@@ -28,6 +31,7 @@
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QNetworkProxy>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <array>
@@ -40,7 +44,10 @@ namespace {
 constexpr qint64 START_MS = 1'700'000'000'000;
 const QHostAddress GROUP(QStringLiteral("239.192.0.4"));
 constexpr quint16 GROUP_PORT = 60004;
+// The MAC address the captures' displays pair with.
+const QString DisplayMac = QStringLiteral("00:1E:C0:00:01:02");
 const char* const CHANNELS[4] = {"dbgu", "nmea1", "nmea2", "sensor"};
+constexpr int EdgeWaitMs = 2000;
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -115,6 +122,10 @@ public:
         }
         display.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
         handler = std::make_unique<MainHandler>();
+        if (!ackingDisplay.isEmpty()) {
+            QObject::connect(&heartbeat, &UnitTimer::timeout, [this] { sendHeartbeat(); });
+            heartbeat.start(HeartbeatMs);
+        }
         settle();
         return true;
     }
@@ -173,6 +184,9 @@ public:
             sendDatagram(QByteArray("UdPbC\0", 6) + line.getBuffer().toLatin1());
         } else if (input.source == QLatin1String("datagram")) {
             sendDatagram(unescape(input.text));
+        } else if (input.source == QLatin1String("gpio")) {
+            if (!setInputLine(input.args.value(0), input.text, error))
+                return false;
         } else {
             *error = QStringLiteral("unknown source ") + input.source;
             return false;
@@ -182,8 +196,68 @@ public:
     }
 
     QStringList transcript;
+    // The display that acknowledges the unit's sentences at once and keeps its pairing with a
+    // heartbeat every five seconds; empty: none does.
+    QString ackingDisplay;
+    static constexpr int HeartbeatMs = 5000;
 
 private:
+    // The acknowledgement a paired display sends for a sentence that needs one, as soon as it
+    // reads it; the transport would otherwise repeat it every second.
+    void acknowledge(const QByteArray& datagram)
+    {
+        if (ackingDisplay.isEmpty())
+            return;
+        const qsizetype start = datagram.indexOf('$');
+        if (start < 0)
+            return;
+        std::unique_ptr<NmeaMessage> sentence(NmeaParser::parse(QString::fromLatin1(datagram.mid(start))));
+        if (!sentence || sentence->errorType() != NO_ERROR)
+            return;
+        const QString type = msgsSendingStack::getFullType(sentence.get());
+        if (!handler->udpInterface().getAckedStatus().isAckRequired(type))
+            return;
+        std::unique_ptr<NmeaMessage> ack(udp_multicast_interface::getAckMsg(type, false));
+        const quint16 counter = ++counters[ackingDisplay];
+        UdpMulticastSingleMsg line(ack.get(), new UdpSourceTag(ackingDisplay), counter,
+                                   new UdpDestinationTag(handler->udpInterface().getLocalSfi()));
+        sendDatagram(QByteArray("UdPbC\0", 6) + line.getBuffer().toLatin1());
+    }
+
+    // The edge reaches the unit through its interrupt thread, so the run waits for the aux
+    // handler to report it before the clock moves on.
+    bool setInputLine(const QString& pin, const QString& level, QString* error)
+    {
+        QFile value(PathResolver::resolve(QStringLiteral("/sys/class/gpio/pio%1/value").arg(pin)));
+        if ((level != QLatin1String("0") && level != QLatin1String("1")) ||
+            !value.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Truncate)) {
+            *error = QStringLiteral("gpio needs an exported line and 0 or 1: ") + pin;
+            return false;
+        }
+        QSignalSpy seen(&handler->auxHandler(), &MX44_AUX_Handler::sigAuxInterrupt);
+        value.write(level.toLatin1());
+        value.close();
+        if (seen.isEmpty() && !seen.wait(EdgeWaitMs)) {
+            *error = QStringLiteral("the unit saw no edge on ") + pin;
+            return false;
+        }
+        return true;
+    }
+
+    void sendHeartbeat()
+    {
+        std::unique_ptr<NmeaMessage> beat(NmeaParser::parse(
+            withChecksum(QStringLiteral("$PTRVIDM,0,40,%1,%2").arg(ackingDisplay, DisplayMac)) +
+            QStringLiteral("\r\n")));
+        const quint16 counter = ++counters[ackingDisplay];
+        UdpMulticastSingleMsg line(beat.get(), new UdpSourceTag(ackingDisplay), counter,
+                                   new UdpDestinationTag(handler->udpInterface().getLocalSfi()));
+        sendDatagram(QByteArray("UdPbC\0", 6) + line.getBuffer().toLatin1());
+        settle();
+    }
+
+    UnitTimer heartbeat;
+
     void sendDatagram(const QByteArray& bytes)
     {
         sent.append(bytes);
@@ -192,11 +266,20 @@ private:
 
     // Lets the event loop run until the unit has written everything the last step caused:
     // serial bytes and datagrams in flight arrive within a few milliseconds of real time.
+    // Socket and serial traffic goes first, with real-time timers held back, so the unit reads
+    // the display's acknowledgements before the transport's own (real-time) repeat timer can
+    // send an answered sentence again.
     void settle()
+    {
+        drain(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+        drain(QEventLoop::AllEvents);
+    }
+
+    void drain(QEventLoop::ProcessEventsFlags flags)
     {
         int quiet = 0;
         while (quiet < 3) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(flags);
             bool got = false;
             for (int n = 0; n < 4; ++n) {
                 const QByteArray bytes = ptys[n].read(n == 3 ? 2 : 0);
@@ -213,6 +296,7 @@ private:
                     continue;
                 }
                 transcript << QStringLiteral("%1 lan %2").arg(now()).arg(escape(data));
+                acknowledge(data);
             }
             quiet = got ? 0 : quiet + 1;
         }
@@ -271,7 +355,8 @@ bool parseInput(const QString& line, Input* input, QString* error)
         return false;
     }
     input->source = words.at(1);
-    const int argCount = input->source == QLatin1String("display") ? 2 : 0;
+    const int argCount =
+        input->source == QLatin1String("display") ? 2 : (input->source == QLatin1String("gpio") ? 1 : 0);
     if (input->source != QLatin1String("end") && words.size() < 3 + argCount) {
         *error = QStringLiteral("missing text: ") + line;
         return false;
@@ -345,6 +430,7 @@ CaptureResult runCapture(const QString& logPath)
     QList<Input> inputs;
     bool sensorOff = false;
     bool withLog = false;
+    QString ackingDisplay;
     for (const QString& raw : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
@@ -354,6 +440,8 @@ CaptureResult runCapture(const QString& logPath)
                 sensorOff = true;
             if (line.startsWith(QLatin1String("# log: yes")))
                 withLog = true;
+            if (line.startsWith(QLatin1String("# display-acks: ")))
+                ackingDisplay = line.mid(16).trimmed();
             continue;
         }
         Input input;
@@ -362,6 +450,7 @@ CaptureResult runCapture(const QString& logPath)
         inputs << input;
     }
     Bench bench;
+    bench.ackingDisplay = ackingDisplay;
     if (!bench.start(sensorOff, withLog, &result.error))
         return result;
     for (const Input& input : inputs) {

@@ -8,11 +8,17 @@
 //   <ms> display <SFI> <dest|-> <text> a sentence in a datagram from a display (tag block made
 //                                      here, with the source's own line counter)
 //   <ms> datagram <text>               a raw datagram (escapes \0 \r \n \\ \xHH)
+//   <ms> gpio <pin> <0|1>              an aux input line ("A21") changes level; the run waits
+//                                      until the unit has seen the edge
 //   <ms> end                           the clock runs on to this time, then the run ends
 // A sentence without "*hh" gets its checksum here. <ms> counts from the unit's start.
 // Header keys that change the run (others are notes):
 //   # sensor-off: yes                 the setup's output mode is "SAT LOG" (no sensor power)
 //   # log: yes                        the service log's lines join the transcript ("log")
+//   # display-acks: <SFI>             that display acknowledges every sentence of the unit that
+//                                     needs it the moment it arrives, as a paired display does
+//                                     and sends its heartbeat every 5 s, paired with the MAC
+//                                     address 00:1E:C0:00:01:02 (neither is in the transcript)
 //
 // The transcript (.chk) has one line per output: "<ms> <channel> <text>", channel "sensor",
 // "nmea1", "nmea2", "dbgu", "lan" or "log"; serial output is cut after each line feed, and bytes that

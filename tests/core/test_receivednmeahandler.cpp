@@ -20,7 +20,7 @@ struct RouteRow
 {
     const char* name;
     const char* body;  // sentence without "$" and checksum
-    const char* route; // "setup", "heartbeat", "config", "aux", "none"
+    const char* route; // "setup", "heartbeat", "config", "aux", ... in order, comma-separated; "none"
 };
 
 const RouteRow Routes[] = {
@@ -35,6 +35,10 @@ const RouteRow Routes[] = {
     {"ForeignDepthIsDroppedForNow", "SDDPT,12.5,0.5", "none"},
     {"SleepCommandIsRelayed", "PTRVSLP,II0002,1", "relay"},
     {"DimmingStatusReportIsNotRelayed", "ECDDC,N,20,N,R", "none"},
+    {"AckGoesToTheAlerts", "IIACK,234", "ack"},
+    {"AcnGoesToTheAlerts", "IIACN,,TRV,10234,1,A,C", "acn"},
+    {"AcknowledgeButtonAcknowledgesAndPulses", "PTRVICM,0,20,1", "user-ack,fitness"},
+    {"FitnessConfirmationOnlyPulses", "PTRVICM,0,20,0", "fitness"},
 };
 using ::PrintTo;
 
@@ -87,6 +91,12 @@ TEST_P(Routing, EachSentenceReachesItsOwnerOnly)
     QObject::connect(handler.get(), &ReceivedNmeaHandler::sigSystemSetupMessage, take("setup"));
     QObject::connect(handler.get(), &ReceivedNmeaHandler::sigAuxSetupMessage, take("aux"));
     QObject::connect(handler.get(), &ReceivedNmeaHandler::sigSendSingleOnUdpOutput, take("relay"));
+    QObject::connect(handler.get(), &ReceivedNmeaHandler::sigAckReceived, take("ack"));
+    QObject::connect(handler.get(), &ReceivedNmeaHandler::sigAcnReceived, take("acn"));
+    QObject::connect(handler.get(), &ReceivedNmeaHandler::sigUserAcknowledge,
+                     [&] { routes << QStringLiteral("user-ack"); });
+    QObject::connect(handler.get(), &ReceivedNmeaHandler::sigFittnesPulseReceived,
+                     [&] { routes << QStringLiteral("fitness"); });
     QObject::connect(handler.get(), &ReceivedNmeaHandler::sigDisplayHeartBeatReceived,
                      [&](const QString& sfi, const QString& mac) {
                          EXPECT_EQ(sfi, QStringLiteral("II0001"));
@@ -101,7 +111,7 @@ TEST_P(Routing, EachSentenceReachesItsOwnerOnly)
     ASSERT_EQ(message->errorType(), NO_ERROR) << GetParam().body;
     handler->handleReceived(message);
     const QString expected = QLatin1String(GetParam().route);
-    EXPECT_EQ(routes, expected == QLatin1String("none") ? QStringList() : QStringList{expected});
+    EXPECT_EQ(routes, expected == QLatin1String("none") ? QStringList() : expected.split(QLatin1Char(',')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Routing, ::testing::ValuesIn(Routes), rowName<RouteRow>);

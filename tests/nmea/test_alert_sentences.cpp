@@ -70,11 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
             "alf_identifier_padded_instance_not",
             [] { return new MsgALF(2, 1, 4, "083015.00", "B", "W", "V", "TRV", 7, 12, 1, 0, "STW high"); },
             "$VDALF,2,1,4,083015.00,B,W,V,TRV,007,12,1,0,STW high*3B\r\n"},
-        BuiltCase{"arc_missing_mnemonic_written_empty", [] { return new MsgARC("", NMEA_NA_INT, 7, 1, "A"); },
+        BuiltCase{"arc_missing_mnemonic_written_empty", [] { return new MsgARC("", "", 7, 1, "A"); },
                   "$VDARC,,,007,1,A*29\r\n"},
         BuiltCase{"arc_identifier_wider_than_padding",
-                  [] { return new MsgARC("083020.00", 0, 1234, 3, "Q"); },
-                  "$VDARC,083020.00,0,1234,3,Q*1F\r\n"},
+                  [] { return new MsgARC("083020.00", "TRV", 1234, 3, "Q"); },
+                  "$VDARC,083020.00,TRV,1234,3,Q*7F\r\n"},
         BuiltCase{"acn_missing_instance_written_empty",
                   [] { return new MsgACN("", "TRV", 7, NMEA_NA_ULONG, "S", "C"); },
                   "$VDACN,,TRV,007,,S,C*29\r\n"},
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         TalkerCase{"ack", [] { return new MsgACK(1); }, "$IIACK"},
         TalkerCase{"alf", [] { return new MsgALF(1, 1, 0, "", "B", "W", "V", "TRV", 1, 1, 1, 0, "x"); },
                    "$IIALF"},
-        TalkerCase{"arc", [] { return new MsgARC("", 0, 1, 1, "A"); }, "$IIARC"},
+        TalkerCase{"arc", [] { return new MsgARC("", "TRV", 1, 1, "A"); }, "$IIARC"},
         TalkerCase{"acn", [] { return new MsgACN("", "TRV", 1, 1, "A", "C"); }, "$IIACN"},
         TalkerCase{"hbt", [] { return new MsgHBT(1, "A", 0); }, "$IIHBT"},
         TalkerCase{"alc", [] { return new MsgALC(); }, "$IIALC"},
@@ -214,7 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"hbt_status_empty", "$VDHBT,5,,3", "MsgHBT"},
         RejectCase{"hbt_status_lower_case", "$VDHBT,5,a,3", "MsgHBT"},
         RejectCase{"hbt_fractional_period", "$VDHBT,2.5,A,3", "MsgHBT"},
-        RejectCase{"arc_letters_in_mnemonic", "$IIARC,083020.00,TRV,007,1,A", "MsgARC"},
         RejectCase{"arc_negative_identifier", "$IIARC,083020.00,,-7,1,A", "MsgARC"},
         RejectCase{"arc_negative_instance", "$IIARC,083020.00,,007,-1,A", "MsgARC"},
         RejectCase{"alf_negative_instance", "$VDALF,1,1,0,,B,W,A,TRV,007,-1,3,0,x", "MsgALF"},
@@ -251,6 +250,50 @@ TEST(AlertSentenceAlc, EntryAddedAfterWritingAppearsInTheNextLine)
     alc.addSentence(MsgSingleALC("TRV", 1, 1, 3));
     alc.addSentence(MsgSingleALC("TRV", 2, 1, 1));
     EXPECT_EQ(alc.getMsgBuffer(), QStringLiteral("$VDALC,1,1,0,2,TRV,1,1,3,TRV,2,1,1*5F\r\n"));
+}
+
+// A list of five alerts is longer than one sentence may be: it goes out in parts, each a
+// well-formed sentence of at most 82 characters with its own entry count, linked by the
+// sequential identifier.
+TEST(AlertSentenceAlc, LongListIsSplitIntoLinkedSentences)
+{
+    SentenceSettings::reset();
+    QList<MsgSingleALC> entries;
+    for (int id = 10234; id <= 10238; ++id)
+        entries.append(MsgSingleALC("TRV", id, 1, 99));
+    MsgALC whole;
+    for (const MsgSingleALC& entry : entries)
+        whole.addSentence(entry);
+    ASSERT_GT(whole.getMsgBuffer().size(), MsgALC::MaxSentenceLength) << "the case needs a list too long";
+
+    const QList<MsgALC*> parts = MsgALC::splitList(entries, 7);
+    ASSERT_EQ(parts.size(), 2);
+    QStringList lines;
+    for (MsgALC* part : parts) {
+        lines << part->getMsgBuffer();
+        delete part;
+    }
+    EXPECT_EQ(lines.at(0), QStringLiteral("$VDALC,2,1,7,4,TRV,10234,1,99,TRV,10235,1,99,TRV,10236,1,99,"
+                                          "TRV,10237,1,99*5C\r\n"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("$VDALC,2,2,7,1,TRV,10238,1,99*03\r\n"));
+    for (const QString& line : lines) {
+        EXPECT_LE(line.size(), MsgALC::MaxSentenceLength) << line.toStdString();
+        const QStringList fields = line.section(QLatin1Char('*'), 0, 0).split(QLatin1Char(','));
+        EXPECT_EQ(fields.size() - 1, 4 + 4 * fields.at(4).toInt()) << line.toStdString();
+    }
+}
+
+TEST(AlertSentenceAlc, ShortListStaysOneSentence)
+{
+    SentenceSettings::reset();
+    const QList<MsgALC*> parts = MsgALC::splitList({MsgSingleALC("TRV", 235, 1, 3)}, 7);
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(parts.first()->getMsgBuffer(), QStringLiteral("$VDALC,1,1,0,1,TRV,235,1,3*3B\r\n"));
+    qDeleteAll(parts);
+    const QList<MsgALC*> none = MsgALC::splitList({}, 7);
+    ASSERT_EQ(none.size(), 1);
+    EXPECT_EQ(none.first()->getMsgBuffer(), QStringLiteral("$VDALC,1,1,0,0*5C\r\n"));
+    qDeleteAll(none);
 }
 
 // ---- An ACN without instance keeps "not available" through a copy ---------------------

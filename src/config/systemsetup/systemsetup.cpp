@@ -159,9 +159,6 @@ void SystemSetup::dispatch(MsgICM* message)
     case ALIsetupCommand:
         handleAliSetupMsg(message);
         break;
-    case AUCLsetupCommand:
-        handleAuclSetupMsg(message);
-        break;
     case OCFsetupCommand:
         handleOcfSetupMsg(message);
         break;
@@ -470,23 +467,6 @@ void SystemSetup::handleAliSetupMsg(MsgICM* message)
 MsgICM* SystemSetup::createAliSetupMsg() const
 {
     return new MsgICM(ALIsetupCommand, AlarmIDsSetup.commandParameters(AlarmIDs_Setup::SetupCommand));
-}
-
-void SystemSetup::handleAuclSetupMsg(MsgICM* message)
-{
-    const int count = Mx44AuxSetup.getAuxCount();
-    if (!hasParameters(message, 3 * count)) {
-        refuse(message, QStringLiteral("aux functions incomplete"), createAuclSetupMsg());
-        return;
-    }
-    QStringList functions;
-    for (int i = 0; i < count; ++i)
-        functions.append(MX44_Aux_Setup::intToFname(message->msgParameters[3 * i + 2]));
-    if (!Mx44AuxSetup.setFunctionNames(functions)) {
-        refuse(message, QStringLiteral("aux functions not allowed"), createAuclSetupMsg());
-        return;
-    }
-    echo(message);
 }
 
 MsgICM* SystemSetup::createAuclSetupMsg() const

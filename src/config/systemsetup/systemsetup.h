@@ -190,7 +190,6 @@ private:
     void handleRv2SetupMsg2(MsgICM* message);
     void handleAllSetupMsg(MsgICM* message);
     void handleAliSetupMsg(MsgICM* message);
-    void handleAuclSetupMsg(MsgICM* message);
     void handleOcfSetupMsg(MsgICM* message);
     void handleCalibrationCoeffsMsg(MsgICM* message);
     void handleSensorTimerMsg(MsgICM* message);

@@ -21,8 +21,9 @@ const NmeaSample SAMPLES[] = {
 };
 } // namespace
 
-const NmeaLayout MsgALC::Layout = {"MsgALC", "ALC", AddressStyle::Talker, nullptr, FIELDS, std::size(FIELDS),
-                                   nullptr, 0, SAMPLES, std::size(SAMPLES), false};
+const NmeaLayout MsgALC::Layout = {
+    "MsgALC", "ALC",   AddressStyle::Talker, nullptr, FIELDS, std::size(FIELDS), nullptr,
+    0,        SAMPLES, std::size(SAMPLES),   false};
 
 MsgALC::MsgALC()
 {
@@ -47,10 +48,40 @@ bool MsgALC::decodeFields(NmeaFields)
     return false;
 }
 
+QList<MsgALC*> MsgALC::splitList(const QList<MsgSingleALC>& entries, int sequentialIdentifier)
+{
+    QList<MsgALC*> parts;
+    parts.append(new MsgALC());
+    for (const MsgSingleALC& entry : entries) {
+        MsgALC* last = parts.last();
+        last->addSentence(entry);
+        // The header's numbers may grow by a digit once the count is known, so each part is
+        // measured with a two-digit count of parts.
+        last->sentencesInList = 10;
+        last->sentenceNumber = 10;
+        if (last->totalNumberOfSentences > 1 && last->getMsgBuffer().size() > MaxSentenceLength) {
+            last->sentenceList.removeLast();
+            --last->totalNumberOfSentences;
+            auto* next = new MsgALC();
+            next->addSentence(entry);
+            parts.append(next);
+        }
+    }
+    const int count = static_cast<int>(parts.size());
+    for (int i = 0; i < count; ++i) {
+        parts[i]->sentencesInList = count;
+        parts[i]->sentenceNumber = i + 1;
+        parts[i]->sequentialMessageIdentifier = count > 1 ? sequentialIdentifier : 0;
+    }
+    return parts;
+}
+
 void MsgALC::encodeFields(QString& out)
 {
-    // The list goes out as a single sentence: total 1, sentence 1, sequence 0.
-    out.append(QLatin1String(",1,1,0"));
+    out.append(QStringLiteral(",%1,%2,%3")
+                   .arg(sentencesInList)
+                   .arg(sentenceNumber)
+                   .arg(sequentialMessageIdentifier));
     NmeaMessage::encodeFields(out);
     for (const MsgSingleALC& entry : sentenceList) {
         out.append(QLatin1Char(','));

@@ -1,7 +1,8 @@
-// ALC: the list of active alerts, one entry of four fields per alert instance.
+// ALC: the list of active alerts, one entry of four fields per alert instance. A list too long
+// for one sentence of 82 characters goes out as several, linked by the sequential identifier.
 // $VDALC,1,1,0,2,TRV,1,1,3,TRV,2,1,1*5F
 //        | | | | '--entry--' '--entry--' mnemonic, identifier, instance, revision counter
-//        | | | number of entries
+//        | | | number of entries in this sentence
 //        | | sequential message identifier
 //        | sentence number
 //        total number of sentences
@@ -18,8 +19,7 @@ public:
     MsgSingleALC(const QString& mnemonic, int identifier, int instance, int revision)
         : manufacturerMnemonicCode(mnemonic), alertIdendtifyer(identifier), alertInstance(instance),
           revisionCounter(revision)
-    {
-    }
+    {}
     QString getEntryBuffer() const;
 
     QString manufacturerMnemonicCode;
@@ -37,12 +37,22 @@ public:
     MsgALC();
     void addSentence(const MsgSingleALC& entry);
 
+    // The list as sentences of at most MaxSentenceLength characters each, in order; one
+    // sentence (1,1,0) when it fits, else every part carries `sequentialIdentifier`. The
+    // caller owns them.
+    static QList<MsgALC*> splitList(const QList<MsgSingleALC>& entries, int sequentialIdentifier);
+    static constexpr int MaxSentenceLength = 82;
+
     // Formats every time: the list is filled after construction and has no received form.
     QString getMsgBuffer() override;
 
     // Despite its name, the number of entries in sentenceList.
     int totalNumberOfSentences = 0;
     QList<MsgSingleALC> sentenceList;
+    // The header of one part of a list: a single sentence is 1, 1, 0.
+    int sentencesInList = 1;
+    int sentenceNumber = 1;
+    int sequentialMessageIdentifier = 0;
 
 protected:
     bool decodeFields(NmeaFields fields) override;

@@ -1,9 +1,9 @@
-// ARC: a command to one alert was refused; the mnemonic is held as a number here.
-// $IIARC,083020.00,,007,1,A*1C
+// ARC: a command to one alert was refused.
+// $VDARC,120000,TRV,007,1,A*7A
 //        |         | |   | refused alert command (A, Q, O, S)
 //        |         | |   alert instance
 //        |         | alert identifier, three digits
-//        |         manufacturer mnemonic code (empty for standard alerts)
+//        |         manufacturer mnemonic code, three letters (empty for standard alerts)
 //        release time, UTC hhmmss.ss
 #pragma once
 
@@ -16,11 +16,11 @@ public:
     static const NmeaLayout Layout;
 
     MsgARC() = default;
-    MsgARC(const QString& releaseTime, int manufacturerMnemonicCode, unsigned int alertIdentifier,
+    MsgARC(const QString& releaseTime, const QString& manufacturerMnemonicCode, unsigned int alertIdentifier,
            unsigned int alertInstance, const QString& refusedAlertCommand);
 
     QString releaseTime;
-    int manufacturerMnemonicCode = NMEA_NA_INT;
+    QString manufacturerMnemonicCode;
     unsigned int alertIdentifier = NMEA_NA_UINT;
     unsigned int alertInstance = NMEA_NA_UINT;
     QString refusedAlertCommand;
