@@ -1,6 +1,7 @@
 #include "udp_61162_450.h"
 
 #include "binaryblockparser.h"
+#include "handover.h"
 #include "logger.h"
 #include "msgcommands.h"
 #include "msgicm.h"
@@ -288,15 +289,11 @@ void UDP_61162_450::handleDatagram(const QByteArray& datagram)
         BinaryBlockParser::getInstance()->parseDatagram(datagram);
         return;
     }
-    UdpMulticastGroupMsg* group = UdpMulticastParser::parseUdpAsciMsg(QString::fromLatin1(datagram.mid(6)));
-    if (!group)
+    std::unique_ptr<UdpMulticastGroupMsg, void (*)(UdpMulticastGroupMsg*)> group(
+        UdpMulticastParser::parseUdpAsciMsg(QString::fromLatin1(datagram.mid(6))), &deleteGroupWithSentences);
+    if (!group || !passesAddressFilter(group.get()))
         return;
-    if (!passesAddressFilter(group) ||
-        !isSignalConnected(QMetaMethod::fromSignal(&UDP_61162_450::sigHandleUdpMulticast))) {
-        deleteGroupWithSentences(group);
-        return;
-    }
-    emit sigHandleUdpMulticast(group);
+    handover::handOver(this, &UDP_61162_450::sigHandleUdpMulticast, std::move(group));
 }
 
 bool UDP_61162_450::passesAddressFilter(const UdpMulticastGroupMsg* group) const

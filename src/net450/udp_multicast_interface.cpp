@@ -2,6 +2,7 @@
 
 #include "binaryimageblock.h"
 #include "clock.h"
+#include "handover.h"
 #include "ip_handler.h"
 #include "logger.h"
 #include "msgcommands.h"
@@ -280,17 +281,23 @@ bool udp_multicast_interface::standbyLetsThrough(const NmeaMessage* message)
 
 void udp_multicast_interface::emitDiagnostics(const NmeaMessage* message)
 {
-    if (isSignalConnected(QMetaMethod::fromSignal(&udp_multicast_interface::sigSendDiagnosticsInfo)))
-        emit sigSendDiagnosticsInfo(QLatin1String(LanChannel), QLatin1String(DirectionIn), message->clone());
+    // A copy is made only for a receiver.
+    if (handover::receiverCount(this, &udp_multicast_interface::sigSendDiagnosticsInfo) == 0)
+        return;
+    handover::handOverWith(this, &udp_multicast_interface::sigSendDiagnosticsInfo,
+                           std::unique_ptr<NmeaMessage>(message->clone()), [this](NmeaMessage* copy) {
+                               emit sigSendDiagnosticsInfo(QLatin1String(LanChannel),
+                                                           QLatin1String(DirectionIn), copy);
+                           });
 }
 
 void udp_multicast_interface::emitReceived(const NmeaMessage* message, const QString& sender)
 {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&udp_multicast_interface::sigNmeaMsgReceived)))
+    if (handover::receiverCount(this, &udp_multicast_interface::sigNmeaMsgReceived) == 0)
         return;
-    NmeaMessage* copy = message->clone();
+    std::unique_ptr<NmeaMessage> copy(message->clone());
     copy->setFromPairedDevice(ackedStatus.isDevicePaired(sender));
-    emit sigNmeaMsgReceived(copy);
+    handover::handOver(this, &udp_multicast_interface::sigNmeaMsgReceived, std::move(copy));
 }
 
 void udp_multicast_interface::slotHandleUdpMulticast(UdpMulticastGroupMsg* group)

@@ -4,6 +4,7 @@
 #include "default_channels_config.h"
 #include "deviceinfo.h"
 #include "filereader.h"
+#include "handover.h"
 #include "logger.h"
 #include "multicastgroups.h"
 #include "nmeafield.h"
@@ -203,10 +204,7 @@ void SystemSetup::send(NmeaMessage* message)
     if (!message)
         return;
     // The receiver owns what it is sent; with nobody listening the answer is dropped here.
-    if (isSignalConnected(QMetaMethod::fromSignal(&SystemSetup::sigSendSingleOnUdpOutput)))
-        emit sigSendSingleOnUdpOutput(message);
-    else
-        delete message;
+    handover::handOver(this, &SystemSetup::sigSendSingleOnUdpOutput, std::unique_ptr<NmeaMessage>(message));
 }
 
 void SystemSetup::echo(const MsgICM* message)
