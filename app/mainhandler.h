@@ -20,8 +20,10 @@
 #include <memory>
 
 class IP_handler;
+class RV2_Handler;
 class ReceivedNmeaHandler;
 class SystemSetup;
+class SystemVariables;
 
 class MainHandler : public QObject
 {
@@ -83,14 +85,17 @@ signals:
     void sigSendInitialConfig();
 
 private slots:
-    // Sends the sensor's initial configuration; the sensor command thread takes this over.
+    // Send the sensor its configuration (initial: water-track power 1, else the power in
+    // force); the sensor command thread takes this over.
     void sendInitialConfigNow();
+    void sendConfigNow();
 
 private:
     // Start-up, one road at a time; the order matters (see the constructor).
     void logNetworkInterfaces();
     void wireSetup();
     void wireNetwork();
+    void wireSensorData();
     void wireSerialPorts();
     void wireSensorLine();
     void wireBoard();
@@ -108,6 +113,8 @@ private:
     IP_handler* ip_handler = nullptr;
     SystemSetup* SysSetup = nullptr;
     ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
+    SystemVariables* SysVar = nullptr;
+    RV2_Handler* rv2_Handler = nullptr;
     int heartBeatOutCounter = 0;
     SpiExtension spiExtension;
     // The speed-pulse settings; the aux handler takes them over once it exists.

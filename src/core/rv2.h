@@ -27,6 +27,4 @@ public:
     int nButtomTrackPulseLength = 3;
     int nButtomTrackRangeOffset = 15;
     int nPingMode = 0;
-    // A configuration was asked for and not yet confirmed by the sensor.
-    bool configurationPending = false;
 };

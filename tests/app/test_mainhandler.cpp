@@ -6,9 +6,11 @@
 #include "mainhandler.h"
 #include "pathresolver.h"
 #include "pseudoterminal.h"
+#include "rv2.h"
 #include "simulatedboard.h"
 #include "spilink.h"
 #include "systemsetup.h"
+#include "systemvariables.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,12 +41,16 @@ protected:
         I2cBus::setInstance(board.get());
         SpiLink::setInstance(board.get());
         SystemSetup::resetInstance();
+        SystemVariables::resetInstance();
+        RV2::resetInstance();
         handler = std::make_unique<MainHandler>();
     }
     void TearDown() override
     {
         handler.reset();
         SystemSetup::resetInstance();
+        SystemVariables::resetInstance();
+        RV2::resetInstance();
         I2cBus::setInstance(nullptr);
         SpiLink::setInstance(nullptr);
         Clock::setFixedMs(-1);
@@ -190,6 +196,8 @@ TEST_F(MainHandlerTest, AStoredChannelRateIsTakenUpAgainAtStart)
     handler->systemSetup()->getOutputChannelsSetup().setChannelBaudRate(QStringLiteral("Nmea_2"), 38400);
     handler.reset();
     SystemSetup::resetInstance();
+    SystemVariables::resetInstance();
+    RV2::resetInstance();
     handler = std::make_unique<MainHandler>();
     EXPECT_EQ(handler->nmeaPort(1).line()->baud(), 4800);
     ASSERT_TRUE(handler->nmeaPort(2).isOpen());

@@ -7,11 +7,13 @@
 #include "nmeaparser.h"
 #include "pathresolver.h"
 #include "pseudoterminal.h"
+#include "rv2.h"
 #include "sandboxnetinterfacesource.h"
 #include "simulatedboard.h"
 #include "spilink.h"
 #include "systemconfiguration.h"
 #include "systemsetup.h"
+#include "systemvariables.h"
 #include "udp_61162_450.h"
 #include "udpdestinationtag.h"
 #include "udpmulticastsinglemsg.h"
@@ -94,6 +96,8 @@ public:
         SpiLink::setInstance(board.get());
         SystemConfiguration::reset();
         SystemSetup::resetInstance();
+        SystemVariables::resetInstance();
+        RV2::resetInstance();
         UDP_61162_450::resetInstance();
         UDP_61162_450::setMulticastLoopback(true);
         UDP_61162_450::setMulticastInterfaceName(QStringLiteral("lo"));
@@ -120,6 +124,8 @@ public:
         UDP_61162_450::setMulticastLoopback(false);
         UDP_61162_450::setMulticastInterfaceName(QString());
         SystemSetup::resetInstance();
+        SystemVariables::resetInstance();
+        RV2::resetInstance();
         SystemConfiguration::reset();
         I2cBus::setInstance(nullptr);
         SpiLink::setInstance(nullptr);
