@@ -9,6 +9,7 @@
 #include "pseudoterminal.h"
 #include "rv2.h"
 #include "sandboxnetinterfacesource.h"
+#include "sensordatasnapshot.h"
 #include "simulatedboard.h"
 #include "spilink.h"
 #include "systemconfiguration.h"
@@ -324,6 +325,7 @@ CaptureResult runCapture(const QString& logPath)
     }
     QList<Input> inputs;
     bool sensorOff = false;
+    bool derived = false;
     for (const QString& raw : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
@@ -331,6 +333,8 @@ CaptureResult runCapture(const QString& logPath)
         if (line.startsWith(QLatin1Char('#'))) {
             if (line.startsWith(QLatin1String("# sensor-off: yes")))
                 sensorOff = true;
+            if (line.startsWith(QLatin1String("# derived: yes")))
+                derived = true;
             continue;
         }
         Input input;
@@ -347,6 +351,12 @@ CaptureResult runCapture(const QString& logPath)
             break;
         if (!bench.inject(input, &result.error))
             return result;
+        if (derived && input.source == QLatin1String("sensor") &&
+            input.text.contains(QLatin1String("PTRVDAT")))
+            bench.transcript
+                << QStringLiteral("%1 derived %2")
+                       .arg(bench.now())
+                       .arg(SensorDataSnapshot::take(*SystemVariables::getInstance()).toKeyValues());
     }
     result.transcript = bench.transcript;
     result.ok = true;

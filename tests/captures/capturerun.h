@@ -12,6 +12,9 @@
 // A sentence without "*hh" gets its checksum here. <ms> counts from the unit's start.
 // Header keys: "loopback" is always on; "setup" may name lines to run before the start:
 //   # sensor-off: yes                 the setup's output mode is "SAT LOG" (no sensor power)
+//   # derived: yes                    after each sensor DAT line the transcript gets a line
+//                                     "<ms> derived name=value ..." with the values the sensor
+//                                     path derived from it (SensorDataSnapshot; "-": not valid)
 //
 // The transcript (.chk) has one line per output: "<ms> <channel> <text>", channel "sensor",
 // "nmea1", "nmea2", "dbgu" or "lan"; serial output is cut after each line feed, and bytes that
