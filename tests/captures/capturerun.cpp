@@ -17,6 +17,7 @@
 #include "systemvariables.h"
 #include "udp_61162_450.h"
 #include "udpdestinationtag.h"
+#include "udpmulticastcreator.h"
 #include "udpmulticastsinglemsg.h"
 #include "udpsourcetag.h"
 #include "unittimer.h"
@@ -100,6 +101,8 @@ public:
         SystemVariables::resetInstance();
         RV2::resetInstance();
         UDP_61162_450::resetInstance();
+        // Each capture starts with the line counters of a unit that has just started.
+        UdpMulticastCreator::resetCounters();
         UDP_61162_450::setMulticastLoopback(true);
         UDP_61162_450::setMulticastInterfaceName(QStringLiteral("lo"));
         if (sensorOff)
