@@ -6,6 +6,7 @@
 #include "errorcounter.h"
 #include "gps_input.h"
 #include "nmeafield.h"
+#include "receivednmeahandler.h"
 #include "rv2.h"
 #include "rv2_handler.h"
 #include "rv2datamodel.h"
@@ -272,4 +273,40 @@ TEST_F(RV2HandlerTest, OtherDataSetsAndFaultySentencesAreIgnored)
     handler->handleDatMsg(nullptr, t);
     EXPECT_FALSE(vars.rv2data->stwResBoatCallibrated.getValidity());
     EXPECT_EQ(handler->ledPattern(), 28);
+}
+
+TEST_F(RV2HandlerTest, DispatchHandsDataSentencesOnCountsThemAndKeepsACopy)
+{
+    ReceivedNmeaHandler dispatch(setup.get());
+    dispatch.setSensorDataPath(&vars, handler.get());
+    QSignalSpy synch(&dispatch, &ReceivedNmeaHandler::sigSynchConfirmed);
+    const int count = setup->getSensorTimer().getMsgCount();
+    vars.sendOutputWithoutDAT = true;
+    dispatch.handleReceived(new MsgDAT(dat(9, 9, 9, 9)));
+    EXPECT_EQ(setup->getSensorTimer().getMsgCount(), count + 1);
+    EXPECT_FALSE(vars.sendOutputWithoutDAT);
+    EXPECT_TRUE(vars.msgDAT4->getValidity());
+    EXPECT_TRUE(vars.rv2data->sogResBoatCallibrated.getValidity());
+    ASSERT_EQ(synch.count(), 1);
+    EXPECT_FALSE(synch.at(0).at(0).toBool());
+
+    struct Row
+    {
+        const char* name;
+        const char* mode;
+        bool simulation;
+        int source;
+    };
+    const Row dropped[] = {
+        {"SatLogHasNoSensor", "SAT LOG", false, 0},
+        {"UnitSimulationAnswersInstead", "SOG + STW", true, 1},
+        {"GpsSimulationAnswersInstead", "SOG + STW", true, 2},
+    };
+    for (const Row& row : dropped) {
+        setup->getRv2Setup().setOutputParams(QLatin1String(row.mode));
+        setup->getSimulationParameters().setSimulationModeOn(row.simulation);
+        setup->getSimulationParameters().setSimulationSource(row.source);
+        dispatch.handleReceived(new MsgDAT(dat(9, 9, 9, 9)));
+        EXPECT_EQ(setup->getSensorTimer().getMsgCount(), count + 1) << row.name;
+    }
 }
