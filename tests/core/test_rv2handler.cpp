@@ -5,13 +5,17 @@
 #include "depthtrendevaluator.h"
 #include "errorcounter.h"
 #include "gps_input.h"
+#include "mx_44_adc_results.h"
 #include "nmeafield.h"
 #include "receivednmeahandler.h"
 #include "rv2.h"
 #include "rv2_handler.h"
 #include "rv2datamodel.h"
+#include "sensor_data_validator.h"
+#include "sensorinfo.h"
 #include "sentences/msgdat.h"
 #include "sentences/msgicm.h"
+#include "sentences/msgsnf.h"
 #include "systemvariables.h"
 
 #include <QSignalSpy>
@@ -309,4 +313,65 @@ TEST_F(RV2HandlerTest, DispatchHandsDataSentencesOnCountsThemAndKeepsACopy)
         dispatch.handleReceived(new MsgDAT(dat(9, 9, 9, 9)));
         EXPECT_EQ(setup->getSensorTimer().getMsgCount(), count + 1) << row.name;
     }
+}
+
+TEST(SensorState, PlausibilityChecksSetTheFlagOnlyOnFailure)
+{
+    struct Row
+    {
+        const char* name;
+        float value, limit, average;
+        bool speedOk, depthOk;
+    };
+    const Row rows[] = {
+        {"WithinOneAndAHalfLimits", 33.0f, 22.0f, 32.0f, true, true},
+        {"BeyondOneAndAHalfLimits", 33.1f, 22.0f, 33.0f, false, false},
+        {"SpeedFarFromItsAverage", 10.0f, 22.0f, 6.9f, false, true},
+        {"NoAverageYet", 10.0f, 22.0f, NMEA_NA_FLOAT, true, true},
+        {"DepthStepsAreAlwaysAccepted", 200.0f, 150.0f, 10.0f, false, true},
+    };
+    for (const Row& row : rows) {
+        sensor_data_validator::resetInvalidValuesPresent();
+        EXPECT_EQ(sensor_data_validator::validateSpeedData(row.value, row.limit, row.average), row.speedOk)
+            << row.name;
+        EXPECT_EQ(sensor_data_validator::getInvalidValuesPresent(), !row.speedOk) << row.name;
+        sensor_data_validator::resetInvalidValuesPresent();
+        EXPECT_EQ(sensor_data_validator::validateDepthData(row.value, row.limit, row.average), row.depthOk)
+            << row.name;
+    }
+    sensor_data_validator::resetInvalidValuesPresent();
+}
+
+TEST(SensorState, AdcResultsAndSentenceCounts)
+{
+    MX_44_ADC_Results& adc = *MX_44_ADC_Results::getInstance();
+    adc.takeMeasurements({true, false, true, false, true, false, true, false}, {1, 2, 3, 4, 5, 6, 7, 8.5f});
+    EXPECT_TRUE(adc.getADC_Res(0));
+    EXPECT_FLOAT_EQ(adc.getADC_Meas(7), 8.5f);
+    EXPECT_FALSE(adc.getADC_Res(8));
+    EXPECT_FLOAT_EQ(adc.getADC_Meas(-1), 0.0f);
+    adc.getOK_sensor_NMEA_count();
+    adc.increment_OK_sensor_NMEA_count();
+    adc.increment_OK_sensor_NMEA_count();
+    EXPECT_EQ(adc.getOK_sensor_NMEA_count(), 2u);
+    EXPECT_EQ(adc.getOK_sensor_NMEA_count(), 0u) << "reading resets";
+}
+
+TEST(SensorState, InformationPagesFillTheSensorIdentity)
+{
+    SensorInfo info;
+    MsgSNF page1(4, QStringLiteral("1-2345"), QStringLiteral("B1"), 2.13f, 0.0f, 0.0f, 1.5f, 0.25f,
+                 QStringLiteral("1000"));
+    page1.sentenceType = 1;
+    info.setFromSNF(&page1);
+    EXPECT_EQ(info.getSerialNumber(), QStringLiteral("1-2345"));
+    EXPECT_EQ(info.getFirmwereRev(), QStringLiteral("2.13"));
+    EXPECT_EQ(info.getFrequencyNr(), QStringLiteral("1000"));
+    MsgSNF page2(2);
+    page2.offsetX = 12;
+    page2.curveZ = -3;
+    info.setFromSNF(&page2);
+    EXPECT_EQ(info.getOffsetX(), 12);
+    EXPECT_EQ(info.getCurveZ(), -3);
+    EXPECT_EQ(info.getSerialNumber(), QStringLiteral("1-2345")) << "page 2 leaves the identity";
 }
