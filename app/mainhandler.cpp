@@ -10,10 +10,13 @@
 #include "rv2.h"
 #include "rv2_handler.h"
 #include "rv2datamodel.h"
+#include "speedcalibrationdata.h"
+#include "speedcalibrationsource.h"
 #include "systemsetup.h"
 #include "systemvariables.h"
 #include "udpmulticastparser.h"
 
+#include <QPointer>
 #include <QThread>
 
 namespace {
@@ -27,6 +30,26 @@ const QString SENSOR_OUTPUTS = QStringLiteral("1110");
 // spreads thinly; what is lost on a power cut is at most ten minutes of up-time, small beside
 // the hours the record counts in. Setting the count from a display still writes at once.
 constexpr qint64 SENSOR_UPTIME_WRITE_INTERVAL_MS = 10 * 60 * 1000;
+
+// The sensor data models ask the process-wide speed calibration; it is asked afresh each time,
+// as a new maximum speed makes the calibration build itself again.
+class ProcessSpeedCalibration final : public SpeedCalibrationSource
+{
+public:
+    float getCalbratedStw(float measured) override
+    {
+        return SpeedCalibrationData::getInstance()->getCalbratedStw(measured);
+    }
+    float getCalibratedSog(float measured) override
+    {
+        return SpeedCalibrationData::getInstance()->getCalibratedSog(measured);
+    }
+    bool allowWaterCurrentCalculation() override
+    {
+        return SpeedCalibrationData::getInstance()->allowWaterCurrentCalculation();
+    }
+};
+ProcessSpeedCalibration s_speedCalibration;
 
 void logLine(const QString& text, LogLevel level = LOG_INFO)
 {
@@ -45,9 +68,11 @@ MainHandler::MainHandler(QObject* parent)
     logNetworkInterfaces();
     testCounter = 0;
     wireSetup();
+    wireValues();
     wireNetwork();
-    // Later roads join here, in this order: the value store, the calibration owner, the
-    // sensor data handler, the sensor command thread, alerts, auxiliary I/O and diagnostics.
+    wireCalibration();
+    // Later roads join here, in this order: the sensor command thread, alerts, auxiliary I/O
+    // and diagnostics.
     wireSensorData();
     wireSerialPorts();
     wireSensorLine();
@@ -102,6 +127,17 @@ void MainHandler::wireSetup()
             &MainHandler::slotDisplayHeartBeatReceived);
 }
 
+// The current values: averaging periods and the simulation's choice of sensor data set follow
+// the setup.
+void MainHandler::wireValues()
+{
+    SysVar = SystemVariables::getInstance();
+    connect(SysSetup, &SystemSetup::sigSetAveragingPeriodS, SysVar,
+            &SystemVariables::slotSetAveragingPeriodS);
+    connect(&SysSetup->getSimulationParameters(), &SimulationParameters::sigSourceDatChanged, SysVar,
+            &SystemVariables::changeSourceDat);
+}
+
 void MainHandler::wireNetwork()
 {
     connect(UdpMulticastParser::getErrorCounter(), &UdpErrorCounter::sigError, ErrorCounter::getInstance(),
@@ -116,13 +152,12 @@ void MainHandler::wireNetwork()
 
 // The value store with its two sensor data models, and the sensor data handler: DAT sentences
 // go from the dispatch to the handler; what it asks for (a reload, a new configuration, a
-// diagnostic record to the displays) comes back here. The speed calibration is the identity
-// until the calibration owner is wired.
+// diagnostic record to the displays) comes back here. Both models calibrate with the speed
+// calibration wired just before.
 void MainHandler::wireSensorData()
 {
-    SysVar = SystemVariables::getInstance();
     SysVar->createDataModels(GPS_Input::getInstance());
-    rv2_Handler = new RV2_Handler(SysVar, nullptr, this);
+    rv2_Handler = new RV2_Handler(SysVar, &s_speedCalibration, this);
     receivedNmeaHandler->setSensorDataPath(SysVar, rv2_Handler);
     SysSetup->getSensorTimer().setMinimumWriteIntervalMs(SENSOR_UPTIME_WRITE_INTERVAL_MS);
 
@@ -191,6 +226,25 @@ void MainHandler::wireBoard()
 }
 
 MainHandler::~MainHandler() = default;
+
+// The calibration cuts its zones from the vessel's maximum speed and discards itself when
+// that changes; building it here reads its files, or writes the factory values at first start.
+void MainHandler::wireCalibration()
+{
+    const QPointer<SystemSetup> setup(SysSetup);
+    SpeedCalibrationData::Environment environment;
+    environment.vesselMaxSpeed = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getRv2Setup().getVesselMaxSpeed() : SpeedCalibrationData::FactoryMaxSpeed;
+    };
+    environment.outputParams = [setup] {
+        SystemSetup* s = setup.data();
+        return s ? s->getRv2Setup().getOutputParams() : QString();
+    };
+    SpeedCalibrationData::setEnvironment(environment);
+    connect(SysSetup, &SystemSetup::sigMaxVesselSpeedChanged, SpeedCalibrationData::getInstance(),
+            &SpeedCalibrationData::slotMaxVesselSpeedChanged, Qt::UniqueConnection);
+}
 
 bool MainHandler::initSerial()
 {

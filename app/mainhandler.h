@@ -94,12 +94,14 @@ private:
     // Start-up, one road at a time; the order matters (see the constructor).
     void logNetworkInterfaces();
     void wireSetup();
+    void wireValues();
     void wireNetwork();
     void wireSensorData();
     void wireSerialPorts();
     void wireSensorLine();
     void wireBoard();
     void connectSensorPort();
+    void wireCalibration();
 
     bool displayHeartBeatAlarmOn = false;
     bool sensorHeartBeatAlarmOn = false;
@@ -112,8 +114,8 @@ private:
     udp_multicast_interface udp_interface;
     IP_handler* ip_handler = nullptr;
     SystemSetup* SysSetup = nullptr;
-    ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
     SystemVariables* SysVar = nullptr;
+    ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
     RV2_Handler* rv2_Handler = nullptr;
     int heartBeatOutCounter = 0;
     SpiExtension spiExtension;

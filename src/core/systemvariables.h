@@ -27,7 +27,7 @@ public:
     static constexpr double TotalDistanceWrap = 999999.0;
     static constexpr double TripDistanceWrap = static_cast<double>(99999.9f);
 
-    // Built on first use from SystemSetup::getInstance(); never destroyed.
+    // Built on first use from SystemSetup::getInstance(); lives for the process.
     static SystemVariables* getInstance();
     // Drops the process-wide instance (with its data models) so the next getInstance() builds
     // a fresh one over the setup then in force: for a unit restarted inside one process

@@ -1,7 +1,7 @@
 // The real unit started on an empty root: every setup file, the channel settings, the
-// error log and the sensor up-time are written with their first-start contents (compared
-// with the golden files in firststart/), and a second start reads them back without
-// rewriting any of them. SPEEDLOG_UPDATE_GOLDEN=1 rewrites the golden files.
+// error log, the sensor up-time and the calibration tables are written with their first-start contents
+// (compared with the golden files in firststart/), and a second start reads them back without rewriting any
+// of them. SPEEDLOG_UPDATE_GOLDEN=1 rewrites the golden files.
 #include "eventloop.h"
 #include "unitroot.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const StoredDirs[] = {"opt/setup_files", "opt/log_files"};
+const char* const StoredDirs[] = {"opt/setup_files", "opt/log_files", "opt/configuration_files"};
 
 struct Stored
 {

@@ -1,5 +1,6 @@
 // The main handler on a simulated board with pseudo-terminals for its four UARTs:
-// sensor power, mute handshake, reload frame, port release and baud changes, on driven time.
+// sensor power, mute handshake, reload frame, port release, baud changes and the calibration it
+// builds at start, on driven time.
 #include "clock.h"
 #include "eventloop.h"
 #include "i2cbus.h"
@@ -8,6 +9,7 @@
 #include "pseudoterminal.h"
 #include "rv2.h"
 #include "simulatedboard.h"
+#include "speedcalibrationdata.h"
 #include "spilink.h"
 #include "systemsetup.h"
 #include "systemvariables.h"
@@ -40,17 +42,19 @@ protected:
         board = std::make_unique<SimulatedBoard>(PathResolver::root());
         I2cBus::setInstance(board.get());
         SpiLink::setInstance(board.get());
-        SystemSetup::resetInstance();
         SystemVariables::resetInstance();
+        SystemSetup::resetInstance();
+        SpeedCalibrationData::resetInstance();
         RV2::resetInstance();
         handler = std::make_unique<MainHandler>();
     }
     void TearDown() override
     {
         handler.reset();
-        SystemSetup::resetInstance();
         SystemVariables::resetInstance();
+        SpeedCalibrationData::resetInstance();
         RV2::resetInstance();
+        SystemSetup::resetInstance();
         I2cBus::setInstance(nullptr);
         SpiLink::setInstance(nullptr);
         Clock::setFixedMs(-1);
@@ -195,9 +199,8 @@ TEST_F(MainHandlerTest, AStoredChannelRateIsTakenUpAgainAtStart)
     // The setup kept 38400 for Nmea_2 before a restart.
     handler->systemSetup()->getOutputChannelsSetup().setChannelBaudRate(QStringLiteral("Nmea_2"), 38400);
     handler.reset();
-    SystemSetup::resetInstance();
     SystemVariables::resetInstance();
-    RV2::resetInstance();
+    SystemSetup::resetInstance();
     handler = std::make_unique<MainHandler>();
     EXPECT_EQ(handler->nmeaPort(1).line()->baud(), 4800);
     ASSERT_TRUE(handler->nmeaPort(2).isOpen());
@@ -234,6 +237,24 @@ TEST_F(MainHandlerTest, WakeUpWithinTheStandbyDelayEndsAwake)
         EXPECT_FALSE(handler->systemSetup()->getSystemInStandby());
         EXPECT_FALSE(MainHandler::synchOnState());
     }
+}
+
+TEST_F(MainHandlerTest, TheCalibrationFollowsTheSetupsMaximumSpeed)
+{
+    SpeedCalibrationData* calibration = SpeedCalibrationData::getInstance();
+    EXPECT_TRUE(QFile::exists(
+        PathResolver::resolve(QStringLiteral("/opt/configuration_files/used_calibration_points"))));
+    ASSERT_TRUE(calibration->setCalibrationPointFromValues(2, SpeedCalibrationData::MANUAL_POINTS, 10.0f,
+                                                           9.0f, 9.0f, 0.0f, true, true));
+    ASSERT_TRUE(calibration->setCurrentlyUsedPoint(2, SpeedCalibrationData::MANUAL_POINTS));
+
+    ASSERT_TRUE(handler->systemSetup()->getRv2Setup().setVesselMaxSpeed(30.0f));
+    emit handler->systemSetup()->sigMaxVesselSpeedChanged();
+
+    EXPECT_EQ(calibration->getCurrentlyUsedPoint(2), SpeedCalibrationData::DEFAULT_POINTS);
+    EXPECT_FALSE(calibration->getCalibrationPoint(2, SpeedCalibrationData::MANUAL_POINTS).getIsSet());
+    EXPECT_EQ(calibration->getCalibrationPoint(4, SpeedCalibrationData::DEFAULT_POINTS).getRealSpeed(),
+              27.0f);
 }
 
 } // namespace

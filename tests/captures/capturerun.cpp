@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "i2cbus.h"
 #include "ip_handler.h"
+#include "logger.h"
 #include "mainhandler.h"
 #include "nmeaparser.h"
 #include "pathresolver.h"
@@ -11,6 +12,7 @@
 #include "sandboxnetinterfacesource.h"
 #include "sensordatasnapshot.h"
 #include "simulatedboard.h"
+#include "speedcalibrationdata.h"
 #include "spilink.h"
 #include "systemconfiguration.h"
 #include "systemsetup.h"
@@ -72,8 +74,9 @@ struct Input
 class Bench
 {
 public:
-    bool start(bool sensorOff, QString* error)
+    bool start(bool sensorOff, bool withLog, QString* error)
     {
+        logLines = withLog;
         if (!root.isValid()) {
             *error = QStringLiteral("no temporary root");
             return false;
@@ -97,8 +100,9 @@ public:
         I2cBus::setInstance(board.get());
         SpiLink::setInstance(board.get());
         SystemConfiguration::reset();
-        SystemSetup::resetInstance();
         SystemVariables::resetInstance();
+        SystemSetup::resetInstance();
+        SpeedCalibrationData::resetInstance();
         RV2::resetInstance();
         UDP_61162_450::resetInstance();
         // Each capture starts with the line counters of a unit that has just started.
@@ -127,8 +131,9 @@ public:
         UDP_61162_450::resetInstance();
         UDP_61162_450::setMulticastLoopback(false);
         UDP_61162_450::setMulticastInterfaceName(QString());
-        SystemSetup::resetInstance();
         SystemVariables::resetInstance();
+        SpeedCalibrationData::resetInstance();
+        SystemSetup::resetInstance();
         RV2::resetInstance();
         SystemConfiguration::reset();
         I2cBus::setInstance(nullptr);
@@ -218,6 +223,8 @@ private:
             }
             quiet = got ? 0 : quiet + 1;
         }
+        if (logLines)
+            takeLogLines();
         for (int n = 0; n < 4; ++n) {
             qsizetype cut;
             while ((cut = pending[n].indexOf('\n')) >= 0) {
@@ -236,6 +243,22 @@ private:
         }
     }
 
+    // The service log's new lines since the last look, without their line ends.
+    void takeLogLines()
+    {
+        const QString buffered = Logger::instance()->bufferedText();
+        // A full buffer starts again from nothing.
+        const QString fresh = buffered.size() >= logSeen ? buffered.mid(logSeen) : buffered;
+        logSeen = buffered.size();
+        // The temporary root differs on every run: it is written as ROOT.
+        for (QString line : fresh.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            transcript << QStringLiteral("%1 log %2")
+                              .arg(now())
+                              .arg(escape(line.replace(root.path(), QStringLiteral("ROOT")).trimmed().toLatin1()));
+    }
+
+    bool logLines = false;
+    qsizetype logSeen = 0;
     QTemporaryDir root;
     std::array<PseudoTerminal, 4> ptys;
     std::array<QByteArray, 4> pending;
@@ -328,7 +351,9 @@ CaptureResult runCapture(const QString& logPath)
     }
     QList<Input> inputs;
     bool sensorOff = false;
+    bool withLog = false;
     bool derived = false;
+    bool calibrated = false;
     for (const QString& raw : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
@@ -336,8 +361,12 @@ CaptureResult runCapture(const QString& logPath)
         if (line.startsWith(QLatin1Char('#'))) {
             if (line.startsWith(QLatin1String("# sensor-off: yes")))
                 sensorOff = true;
+            if (line.startsWith(QLatin1String("# log: yes")))
+                withLog = true;
             if (line.startsWith(QLatin1String("# derived: yes")))
                 derived = true;
+            if (line.startsWith(QLatin1String("# calibration: manual identity")))
+                calibrated = true;
             continue;
         }
         Input input;
@@ -346,8 +375,23 @@ CaptureResult runCapture(const QString& logPath)
         inputs << input;
     }
     Bench bench;
-    if (!bench.start(sensorOff, &result.error))
+    if (!bench.start(sensorOff, withLog, &result.error))
         return result;
+    // Three zones on manual points equal to their defaults: speeds unchanged, but a
+    // calibration good enough for the water current.
+    if (calibrated) {
+        SpeedCalibrationData* calibration = SpeedCalibrationData::getInstance();
+        for (int zone = 0; zone < 3; ++zone) {
+            const float speed =
+                calibration->getCalibrationPoint(zone, SpeedCalibrationData::DEFAULT_POINTS).getRealSpeed();
+            if (!calibration->setCalibrationPointFromValues(zone, SpeedCalibrationData::MANUAL_POINTS, speed,
+                                                            speed, speed, 0.0f, true, true) ||
+                !calibration->setCurrentlyUsedPoint(zone, SpeedCalibrationData::MANUAL_POINTS)) {
+                result.error = QStringLiteral("calibration points refused");
+                return result;
+            }
+        }
+    }
     for (const Input& input : inputs) {
         bench.runTo(input.at);
         if (input.source == QLatin1String("end"))

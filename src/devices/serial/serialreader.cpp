@@ -71,7 +71,8 @@ void SerialReader::readNmeaPacket()
     buffer.append(QString::fromLatin1(port.readAll()));
     const qsizetype dollar = buffer.indexOf(QLatin1Char('$'));
     if (dollar < 0) {
-        Logger::instance()->append(QStringLiteral("discard nmea buff: ") + buffer, LOG_WARNING);
+        Logger::instance()->append(
+            QStringLiteral("discard nmea buff: ") + SerialLine::discardedExcerpt(buffer), LOG_WARNING);
         buffer.clear();
         return;
     }
@@ -79,7 +80,8 @@ void SerialReader::readNmeaPacket()
         buffer.remove(0, dollar);
     takeLines();
     if (buffer.size() > SerialLine::MAX_LINE_BUFFER) {
-        Logger::instance()->append(QStringLiteral("discard nmea buff: ") + buffer.left(82), LOG_WARNING);
+        Logger::instance()->append(
+            QStringLiteral("discard nmea buff: ") + SerialLine::discardedExcerpt(buffer), LOG_WARNING);
         buffer.clear();
     }
 }
@@ -94,11 +96,13 @@ void SerialReader::takeLines()
         buffer.remove(0, lf + 1);
         std::unique_ptr<NmeaMessage> message(NmeaParser::parse(line));
         if (message->errorType() != NO_ERROR)
-            Logger::instance()->append(QStringLiteral("Error NMEA:") + line + QStringLiteral("Error index: ") +
+            Logger::instance()->append(QStringLiteral("Error NMEA:") + line +
+                                           QStringLiteral("Error index: ") +
                                            QString::number(message->errorType()),
                                        LOG_ERROR);
         // The one receiver owns what it is given; with nobody listening the object is dropped here.
-        if (bReceivingEnabled && isSignalConnected(QMetaMethod::fromSignal(&SerialReader::receivedSerialNmea)))
+        if (bReceivingEnabled &&
+            isSignalConnected(QMetaMethod::fromSignal(&SerialReader::receivedSerialNmea)))
             emit receivedSerialNmea(message.release());
     }
 }

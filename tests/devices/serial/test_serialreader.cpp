@@ -53,6 +53,8 @@ TEST_F(SerialReaderTest, NoiseIsDroppedAndMalformedLinesStillArrive)
     processFor(100);
     EXPECT_TRUE(received.empty());
     EXPECT_TRUE(Logger::instance()->bufferedText().contains(QStringLiteral("discard nmea buff: xx")));
+    EXPECT_TRUE(Logger::instance()->bufferedText().contains(
+        QStringLiteral("discard nmea buff: xx<0x01><0x02> noise (10 bytes)")));
 
     pty.write("garbage$GPMTW,12.5,C*03\r\n$GPMTW,12.5,C*02\r\n");
     ASSERT_TRUE(processUntil([&] { return received.size() == 2; }));
@@ -77,9 +79,7 @@ TEST_F(SerialReaderTest, ALineThatNeverEndsDoesNotGrowWithoutBound)
         processFor(20);
     }
     pty.write("\r\n$GPMTW,12.5,C*02\r\n");
-    ASSERT_TRUE(processUntil([&] {
-        return !received.empty() && received.back()->errorType() == NO_ERROR;
-    }));
+    ASSERT_TRUE(processUntil([&] { return !received.empty() && received.back()->errorType() == NO_ERROR; }));
 }
 
 TEST_F(SerialReaderTest, OutputKeepsAtMostOneSecondQueuedAndWritesWholeSentences)
@@ -125,8 +125,8 @@ TEST(SerialReaderInit, RejectsUnsupportedBaudAndMissingDevice)
     SerialReader reader;
     EXPECT_FALSE(reader.init("ttyS1", 9600));
     EXPECT_FALSE(reader.init("ttyS2", 4800));
-    EXPECT_TRUE(Logger::instance()->bufferedText().contains(QStringLiteral("Error opening port: ") + root.path() +
-                                                            QStringLiteral("/dev/ttyS2")));
+    EXPECT_TRUE(Logger::instance()->bufferedText().contains(QStringLiteral("Error opening port: ") +
+                                                            root.path() + QStringLiteral("/dev/ttyS2")));
 }
 
 } // namespace
