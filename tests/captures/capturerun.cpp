@@ -254,7 +254,8 @@ private:
         for (QString line : fresh.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             transcript << QStringLiteral("%1 log %2")
                               .arg(now())
-                              .arg(escape(line.replace(root.path(), QStringLiteral("ROOT")).trimmed().toLatin1()));
+                              .arg(escape(
+                                  line.replace(root.path(), QStringLiteral("ROOT")).trimmed().toLatin1()));
     }
 
     bool logLines = false;
