@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "commandrunner.h"
+#include "handover.h"
 #include "msgcommands.h"
 #include "nmeamessage.h"
 #include "rv2_handler.h"
@@ -44,10 +45,7 @@ NmeaErrorCounter* ReceivedNmeaHandler::errorCounter()
 
 template <typename T, typename Signal> void ReceivedNmeaHandler::handOver(Signal signal, T* message)
 {
-    if (isSignalConnected(QMetaMethod::fromSignal(signal)))
-        emit(this->*signal)(message);
-    else
-        delete message;
+    handover::handOver(this, signal, std::unique_ptr<T>(message));
 }
 
 void ReceivedNmeaHandler::handleReceived(NmeaMessage* message)

@@ -250,12 +250,11 @@ private:
         // A full buffer starts again from nothing.
         const QString fresh = buffered.size() >= logSeen ? buffered.mid(logSeen) : buffered;
         logSeen = buffered.size();
-        // The temporary root differs on every run: it is written as ROOT.
-        for (QString line : fresh.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            transcript << QStringLiteral("%1 log %2")
-                              .arg(now())
-                              .arg(escape(
-                                  line.replace(root.path(), QStringLiteral("ROOT")).trimmed().toLatin1()));
+        for (QString line : fresh.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            // The temporary root differs from run to run.
+            line.replace(root.path(), QStringLiteral("ROOT"));
+            transcript << QStringLiteral("%1 log %2").arg(now()).arg(escape(line.trimmed().toLatin1()));
+        }
     }
 
     bool logLines = false;

@@ -3,6 +3,7 @@
 // Lives in the main thread.
 #pragma once
 
+#include "linecutter.h"
 #include "serialline.h"
 
 #include <QByteArray>
@@ -47,11 +48,11 @@ signals:
     void sigSendBinaryToUDP(QByteArray data);
 
 private:
-    void takeLines();
+    void takeLine(const QString& line);
 
     SerialLine port;
     bool m_sensor_port = false;
-    QString buffer;
+    LineCutter lineCutter{SerialLine::MAX_LINE_BUFFER};
     QQueue<NmeaMessage*> message_buffer;
     bool lock = false;
     bool waitForMute = false;
