@@ -1,6 +1,7 @@
 #include "mainhandler.h"
 
 #include "errorcounter.h"
+#include "gps_input.h"
 #include "ip_handler.h"
 #include "logger.h"
 #include "msgalrs.h"
@@ -9,9 +10,13 @@
 #include "msgidm.h"
 #include "nmeamessage.h"
 #include "receivednmeahandler.h"
+#include "rv2.h"
+#include "rv2_handler.h"
+#include "rv2datamodel.h"
 #include "speedcalibrationdata.h"
 #include "systemconfiguration.h"
 #include "startupcontrol.h"
+#include "speedcalibrationsource.h"
 #include "systemsetup.h"
 #include "systemvariables.h"
 #include "udp_61162_450.h"
@@ -28,6 +33,34 @@
 namespace {
 const QByteArray SYNC_PULSE("\x24\x14\x24", 3);
 const QString SAT_LOG = QStringLiteral("SAT LOG");
+const QString SENSOR_OUTPUTS = QStringLiteral("1110");
+
+// The sensor's up-time is counted per data sentence, two a second, and the record would be
+// rewritten as often: some 60 million writes a year on the board's flash, far beyond its
+// erase endurance. Once every ten minutes is about 53,000 writes a year, which wear levelling
+// spreads thinly; what is lost on a power cut is at most ten minutes of up-time, small beside
+// the hours the record counts in. Setting the count from a display still writes at once.
+constexpr qint64 SENSOR_UPTIME_WRITE_INTERVAL_MS = 10 * 60 * 1000;
+
+// The sensor data models ask the process-wide speed calibration; it is asked afresh each time,
+// as a new maximum speed makes the calibration build itself again.
+class ProcessSpeedCalibration final : public SpeedCalibrationSource
+{
+public:
+    float getCalbratedStw(float measured) override
+    {
+        return SpeedCalibrationData::getInstance()->getCalbratedStw(measured);
+    }
+    float getCalibratedSog(float measured) override
+    {
+        return SpeedCalibrationData::getInstance()->getCalibratedSog(measured);
+    }
+    bool allowWaterCurrentCalculation() override
+    {
+        return SpeedCalibrationData::getInstance()->allowWaterCurrentCalculation();
+    }
+};
+ProcessSpeedCalibration s_speedCalibration;
 
 void logLine(const QString& text, LogLevel level = LOG_INFO)
 {
@@ -50,7 +83,8 @@ MainHandler::MainHandler(QObject* parent)
     wireValues();
     wireNetwork();
     wireCalibration();
-    // Later roads join here, in this order: the sensor data handler and the sensor command thread.
+    wireSensorData();
+    // The sensor command thread joins here.
     wireAlerts();
     wireAux();
     // Diagnostics joins here.
@@ -126,6 +160,38 @@ void MainHandler::wireNetwork()
             &udp_multicast_interface::disconnectFromPairedWrongVersion);
 }
 
+// The value store with its two sensor data models, and the sensor data handler: DAT sentences
+// go from the dispatch to the handler; what it asks for (a reload, a new configuration, a
+// diagnostic record to the displays) comes back here. Both models calibrate with the speed
+// calibration wired just before.
+void MainHandler::wireSensorData()
+{
+    SysVar->createDataModels(GPS_Input::getInstance());
+    rv2_Handler = new RV2_Handler(SysVar, &s_speedCalibration, this);
+    receivedNmeaHandler->setSensorDataPath(SysVar, rv2_Handler);
+    SysSetup->getSensorTimer().setMinimumWriteIntervalMs(SENSOR_UPTIME_WRITE_INTERVAL_MS);
+
+    connect(rv2_Handler, &RV2_Handler::sigReloadSensorRV2, this, &MainHandler::slotReloadSensorRV2);
+    connect(rv2_Handler, &RV2_Handler::sigSendSingleOnUdpOutput, this,
+            &MainHandler::slotSendSingleOnUdpOutput);
+    connect(rv2_Handler, &RV2_Handler::sigSendConfigToSensor, this, &MainHandler::slotSendConfigToSensor);
+    // Any setup change may touch what the configuration carries; the handler sends only
+    // when it does.
+    connect(SysSetup, &SystemSetup::sigSetupChanged, rv2_Handler, &RV2_Handler::slotSensorSetupChanged);
+    connect(SysSetup, &SystemSetup::sigSendNewConfigToSensor, rv2_Handler,
+            &RV2_Handler::slotSensorSetupChanged);
+    connect(SysSetup, &SystemSetup::sigSetAveragingPeriodS, SysVar,
+            &SystemVariables::slotSetAveragingPeriodS);
+    for (RV2DataModel* model : {SysVar->rv2data, SysVar->rv2dataDat5}) {
+        connect(SysSetup, &SystemSetup::sigOutputParamsChanged, model,
+                &RV2DataModel::slotOutputParametersChanged);
+        connect(GPS_Input::getInstance(), &GPS_Input::signalGPS_InputReceived, model,
+                &RV2DataModel::handleGPS_Input);
+    }
+    connect(receivedNmeaHandler, &ReceivedNmeaHandler::sigSynchConfirmed, &sensorPower,
+            &SensorPowerControl::slotSynchOffNmeaReceived, Qt::DirectConnection);
+}
+
 void MainHandler::wireSerialPorts()
 {
     if (!initSerial())
@@ -158,7 +224,7 @@ void MainHandler::wireSensorLine()
         SysSetup->setWakeUpAfterPowerOff(true);
     });
     connect(this, &MainHandler::sigSendInitialConfig, this, &MainHandler::sendInitialConfigNow);
-    connect(this, &MainHandler::sigSendConfig, this, &MainHandler::sendInitialConfigNow);
+    connect(this, &MainHandler::sigSendConfig, this, &MainHandler::sendConfigNow);
 }
 
 void MainHandler::wireBoard()
@@ -288,10 +354,17 @@ void MainHandler::slotSendConfigToSensor()
 
 void MainHandler::sendInitialConfigNow()
 {
-    // System 4, mode word frequency band 1 x 2, water-track power 1, deep-water pulse
-    // length index 3, sampling distance 0, formats "1110": the sensor's start-up set.
-    MsgCFG cfg(4, 2, 1, 3, 0, QStringLiteral("1110"), 3, 3, 15, 0);
-    serialReaderSensor.sendMessage(cfg.getMsgBuffer());
+    std::unique_ptr<MsgCFG> cfg(
+        RV2_Handler::createCFGmsg(4, SENSOR_OUTPUTS, 1, SysSetup->getRv2Setup().getSamplingDistance()));
+    serialReaderSensor.sendMessage(cfg->getMsgBuffer());
+}
+
+void MainHandler::sendConfigNow()
+{
+    std::unique_ptr<MsgCFG> cfg(RV2_Handler::createCFGmsg(4, SENSOR_OUTPUTS,
+                                                          RV2::getInstance()->nWaterTrackPowerLevel,
+                                                          SysSetup->getRv2Setup().getSamplingDistance()));
+    serialReaderSensor.sendMessage(cfg->getMsgBuffer());
 }
 
 void MainHandler::slotSynchRequest(bool on)

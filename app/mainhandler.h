@@ -21,6 +21,7 @@
 #include <memory>
 
 class IP_handler;
+class RV2_Handler;
 class ReceivedNmeaHandler;
 class SystemSetup;
 class SystemVariables;
@@ -104,8 +105,10 @@ signals:
     void sigPingPulse(bool shallow);
 
 private slots:
-    // Sends the sensor's initial configuration; the sensor command thread takes this over.
+    // Send the sensor its configuration (initial: water-track power 1, else the power in
+    // force); the sensor command thread takes this over.
     void sendInitialConfigNow();
+    void sendConfigNow();
 
 private:
     // Start-up, one road at a time; the order matters (see the constructor).
@@ -113,6 +116,7 @@ private:
     void wireSetup();
     void wireValues();
     void wireNetwork();
+    void wireSensorData();
     void wireSerialPorts();
     void wireSensorLine();
     void wireBoard();
@@ -139,6 +143,7 @@ private:
     ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
     USB_setup_manipulation* usb_setup = nullptr;
     Update_From_USB* usbUpdate = nullptr;
+    RV2_Handler* rv2_Handler = nullptr;
     int heartBeatOutCounter = 0;
     SpiExtension spiExtension;
     std::unique_ptr<AlarmController> alarmController;

@@ -1,11 +1,14 @@
 #include "receivednmeahandler.h"
 
+#include "clock.h"
 #include "commandrunner.h"
 #include "handover.h"
 #include "msgcommands.h"
 #include "nmeamessage.h"
 #include "sentences/msgack.h"
 #include "sentences/msgacn.h"
+#include "rv2_handler.h"
+#include "sentences/msgdat.h"
 #include "sentences/msgddc.h"
 #include "sentences/msgicm.h"
 #include "sentences/msgidm.h"
@@ -13,6 +16,7 @@
 #include "sentences/msgslp.h"
 #include "sentences/msgver.h"
 #include "systemsetup.h"
+#include "systemvariables.h"
 
 #include <QLoggingCategory>
 #include <QMetaMethod>
@@ -87,6 +91,9 @@ void ReceivedNmeaHandler::handleMessages(NmeaMessage* message)
             m_setup->setSendVersionInfo(true);
         return;
     }
+    case MsgDAT::DAThash:
+        handleDAT(static_cast<MsgDAT*>(message));
+        return;
     case MsgSLP::SLPhash:
         handOver(&ReceivedNmeaHandler::sigSendSingleOnUdpOutput, message);
         return;
@@ -139,6 +146,34 @@ void ReceivedNmeaHandler::handleICM(MsgICM* message)
     } else {
         delete message;
     }
+}
+
+void ReceivedNmeaHandler::setSensorDataPath(SystemVariables* sysVar, RV2_Handler* handler)
+{
+    m_sysVar = sysVar;
+    m_rv2Handler = handler;
+}
+
+void ReceivedNmeaHandler::handleDAT(MsgDAT* message)
+{
+    std::unique_ptr<MsgDAT> owned(message);
+    if (!m_sysVar || !m_rv2Handler)
+        return;
+    const SimulationParameters& simulation = m_setup->getSimulationParameters();
+    // A unit or GPS simulation answers instead of the sensor; a satellite log has none.
+    if ((simulation.getSimulationModeOn() && simulation.getSimulationSource() != SENSOR_FIXED_SPEED) ||
+        m_setup->getRv2Setup().getOutputParamsToInt() ==
+            RV2_Setup::outputParamsToInt(QLatin1String(RV2_Setup::SatLog)))
+        return;
+    emit sigSynchConfirmed(false);
+    const auto now = static_cast<quint64>(Clock::nowMs());
+    m_sysVar->sendOutputWithoutDAT = false;
+    m_setup->getSensorTimer().slotIncMsgCount(1);
+    if (message->systemID == 4)
+        m_sysVar->msgDAT4->setNmeaMessage(message, now);
+    else if (message->systemID == 5)
+        m_sysVar->msgDAT5->setNmeaMessage(message, now);
+    m_rv2Handler->handleDatMsg(message, now);
 }
 
 void ReceivedNmeaHandler::handleIDM(MsgIDM* message)

@@ -8,10 +8,13 @@
 #include <QObject>
 #include <QString>
 
+class MsgDAT;
 class MsgICM;
 class MsgIDM;
 class NmeaMessage;
+class RV2_Handler;
 class SystemSetup;
+class SystemVariables;
 
 // Lives in the main thread.
 class ReceivedNmeaHandler : public QObject
@@ -25,6 +28,8 @@ public:
 
     // Takes the sentence: routes it, hands it on through a signal or deletes it.
     void handleReceived(NmeaMessage* message);
+    // Where sensor data sentences go; until set they are dropped.
+    void setSensorDataPath(SystemVariables* sysVar, RV2_Handler* handler);
 
 signals:
     void sigSystemSetupMessage(NmeaMessage* message);
@@ -39,14 +44,19 @@ signals:
     void sigAcnReceived(NmeaMessage* message);
     void sigUserAcknowledge();
     void sigFittnesPulseReceived();
+    // A sensor that sends data is not muted.
+    void sigSynchConfirmed(bool on);
 
 private:
     void handleMessages(NmeaMessage* message);
     void handleICM(MsgICM* message);
     void handleIDM(MsgIDM* message);
+    void handleDAT(MsgDAT* message);
     // Emits the sentence through the signal when someone takes it; otherwise deletes it,
     // so a signal without a receiver never leaks.
     template <typename T, typename Signal> void handOver(Signal signal, T* message);
 
     SystemSetup* m_setup;
+    SystemVariables* m_sysVar = nullptr;
+    RV2_Handler* m_rv2Handler = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "logger.h"
 #include "nmeafield.h"
+#include "rv2datamodel.h"
 #include "systemsetup.h"
 
 #include <cmath>
@@ -104,7 +105,82 @@ float SystemVariables::getSOG_T_GPS()
 
 float SystemVariables::getSOG_R_GPS()
 {
-    return firstValid({resSpeedToGround_GPS_VTG, resSpeedToGround_GPS_VBW, resSpeedToGround_GPS_RMC});
+    const float sog =
+        firstValid({resSpeedToGround_GPS_VTG, resSpeedToGround_GPS_VBW, resSpeedToGround_GPS_RMC});
+    if (sog == NMEA_NA_FLOAT) {
+        for (RV2DataModel* model : {rv2data, rv2dataDat5}) {
+            if (model)
+                model->checkSpeedAveraging(500.0f, 10.0f);
+        }
+    }
+    return sog;
+}
+
+void SystemVariables::createDataModels(GPS_Input* gps)
+{
+    if (rv2data)
+        return;
+    setDataModels(new RV2DataModel(SysSetup, gps, this), new RV2DataModel(SysSetup, gps, this));
+    initRv2Data();
+    initAveragedVariables();
+    setSTW_TransParams();
+}
+
+void SystemVariables::initRv2Data()
+{
+    for (RV2DataModel* model : {rv2data, rv2dataDat5}) {
+        if (!model)
+            continue;
+        model->setTiltAveragingPeriod(3);
+        model->setBoatTiltAveragingPeriod(60);
+        connect(this, &SystemVariables::sigIncreaseTimeCounter, model, &RV2DataModel::increaseTimeCounter,
+                Qt::UniqueConnection);
+    }
+}
+
+void SystemVariables::initAveragedVariables()
+{
+    for (RV2DataModel* model : {rv2data, rv2dataDat5}) {
+        if (!model)
+            continue;
+        model->setSpeedAveragingPeriod();
+        model->setDepthAveragingPeriod(10);
+        model->setTempAveragingPeriod(SysSetup->getRv2Setup().getAveragingTime());
+    }
+    setOutputFrom(EXPONENTIAL_FILTER);
+}
+
+void SystemVariables::setSTW_TransParams()
+{
+    for (RV2DataModel* model : {rv2data, rv2dataDat5}) {
+        if (!model)
+            continue;
+        model->stwTraAvg.exponentialFilter.setResetCountLimit(10);
+        model->stwTraAvg.exponentialFilter.setAllowedDifference(5.0f);
+    }
+}
+
+void SystemVariables::setOutputFrom(UseOutputFrom mode)
+{
+    for (RV2DataModel* model : {rv2data, rv2dataDat5}) {
+        if (model)
+            model->setOutputFrom(mode);
+    }
+}
+
+void SystemVariables::calcTraveledDistancesFromRv2data(RV2DataModel* updated)
+{
+    RV2DataModel* water = currentRV2stwData;
+    RV2DataModel* ground = currentRV2data;
+    if (updated) {
+        water = water == updated ? water : nullptr;
+        ground = ground == updated ? ground : nullptr;
+    }
+    const float deltaWater = water ? water->deltaWaterDistanceTraveled.getValue() : NMEA_NA_FLOAT;
+    const float deltaGround = ground ? ground->deltaGroundDistanceTraveled.getValue() : NMEA_NA_FLOAT;
+    RV2DataModel* stamp = ground ? ground : water;
+    if (stamp)
+        addTraveledDistances(deltaWater, deltaGround, stamp->getTimestamp());
 }
 
 void SystemVariables::setDataModels(RV2DataModel* dat4Model, RV2DataModel* dat5Model)
@@ -182,9 +258,11 @@ int SystemVariables::getRecomendedAveragingLenght()
 
 void SystemVariables::setAveragingPeriod(int seconds)
 {
-    // The data models re-read their speed period from the setup and take this one for the
-    // temperature window once they are handed in (setDataModels).
     m_averagingPeriodS = seconds;
+    if (rv2data) {
+        rv2data->setSpeedAveragingPeriod();
+        rv2data->setTempAveragingPeriod(seconds);
+    }
 }
 
 void SystemVariables::slotSetAveragingPeriodS(int seconds)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 
+class GPS_Input;
 class RV2DataModel;
 class SensorInfo;
 class Simulator;
@@ -28,8 +29,9 @@ public:
 
     // Built on first use from SystemSetup::getInstance(); lives for the process.
     static SystemVariables* getInstance();
-    // Drops the instance, so the next getInstance builds one over the setup in force (tests
-    // that build the unit again after SystemSetup::resetInstance).
+    // Drops the process-wide instance (with its data models) so the next getInstance() builds
+    // a fresh one over the setup then in force: for a unit restarted inside one process
+    // (tests, captures). Nobody may hold a pointer into the old one.
     static void resetInstance();
 
     // Public so a test can own an instance over its own setup. Distances start from the
@@ -37,7 +39,8 @@ public:
     explicit SystemVariables(SystemSetup* setup, QObject* parent = nullptr);
 
     // --- GPS speed over ground: the first valid of the VTG, VBW and RMC variants, else the
-    // no-value marker.
+    // no-value marker. Without any resultant GPS speed the sensor models leave a GPS-still
+    // averaging mode (checkSpeedAveraging with 500 and 10).
     float getSOG_L_GPS();
     float getSOG_T_GPS();
     float getSOG_R_GPS();
@@ -62,13 +65,27 @@ public:
 
     void EmitSiOutputConfigurationChanged(const QString& text) { emit sigOutputConfigurationChanged(text); }
 
-    // --- Data-model seam. The sensor data models (rv2data fed by DAT4, rv2dataDat5 by DAT5)
-    // and the simulators' models are handed in by their owner; until then all are null and
-    // changeRV2Source only moves null pointers. The model-side members (initAveragedVariables,
-    // initRv2Data, setSTW_TransParams, setOutputFrom, calcTraveledDistancesFromRv2data, the
-    // averaging re-check when no GPS speed is left, getOutputMsgByName/ByHash) come with the
-    // data model and the output builder.
+    // --- Data models. createDataModels makes the two sensor data models (rv2data fed by DAT4,
+    // rv2dataDat5 by DAT5), owned by this store, and prepares them (initRv2Data,
+    // initAveragedVariables, setSTW_TransParams); a second call changes nothing. The
+    // simulators' models are handed in by their owner. Until the models exist all pointers are
+    // null and changeRV2Source only moves null pointers.
+    void createDataModels(GPS_Input* gps = nullptr);
     void setDataModels(RV2DataModel* dat4Model, RV2DataModel* dat5Model);
+    // For both sensor models: tilt window 3 s, averaged boat tilt 60 s, and the time-out tick.
+    void initRv2Data();
+    // For both sensor models: speed periods from the setup, depth 10 s, temperature from the
+    // setup, speeds through the exponential filter.
+    void initAveragedVariables();
+    // The transverse water speed jumps more than the others: its filter restarts sooner.
+    void setSTW_TransParams();
+    // The smoothing stage of the speed values of both sensor models.
+    void setOutputFrom(UseOutputFrom mode);
+    // Adds the distances of one processed sentence. `updated` is the model that sentence went
+    // through: water distance is taken from it only when it answers for STW, ground distance
+    // only when it answers for the rest, so neither is ever added twice. Null: the current
+    // models' deltas (the models' last increments, whoever made them).
+    void calcTraveledDistancesFromRv2data(RV2DataModel* updated = nullptr);
     void setSimulatorDataModels(RV2DataModel* fixedSpeedModel, RV2DataModel* gpsModel);
     RV2DataModel* rv2data = nullptr;
     RV2DataModel* rv2dataDat5 = nullptr;

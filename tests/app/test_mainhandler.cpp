@@ -8,6 +8,7 @@
 #include "nmeaparser.h"
 #include "pathresolver.h"
 #include "pseudoterminal.h"
+#include "rv2.h"
 #include "simulatedboard.h"
 #include "speedcalibrationdata.h"
 #include "spilink.h"
@@ -45,6 +46,7 @@ protected:
         SystemVariables::resetInstance();
         SystemSetup::resetInstance();
         SpeedCalibrationData::resetInstance();
+        RV2::resetInstance();
         handler = std::make_unique<MainHandler>();
     }
     void TearDown() override
@@ -52,6 +54,7 @@ protected:
         handler.reset();
         SystemVariables::resetInstance();
         SpeedCalibrationData::resetInstance();
+        RV2::resetInstance();
         SystemSetup::resetInstance();
         I2cBus::setInstance(nullptr);
         SpiLink::setInstance(nullptr);
@@ -373,3 +376,34 @@ TEST_F(MainHandlerAlertTest, OwnHeartbeatGoesOnBothChannelsWithItsSequence)
 }
 
 } // namespace
+
+TEST_F(MainHandlerTest, SensorUpTimeIsCountedPerSentenceAndWrittenAtMostEveryTenMinutes)
+{
+    const auto storedCount = [] {
+        QFile stored(PathResolver::resolve(QStringLiteral("/opt/setup_files/sensor_timer")));
+        if (!stored.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray text = stored.readAll();
+        const qsizetype at = text.indexOf("\"msgCount\"");
+        return at < 0 ? -1
+                      : text.mid(text.indexOf(':', at) + 1).trimmed().split(',').first().trimmed().toInt();
+    };
+    const QByteArray dat("$PTRVDAT,4,+10.3,9,+0.0,9,+23.0,0,0,0,+10.5,9,+0.2,9,60.0,60.0*");
+    quint8 sum = 0;
+    for (qsizetype i = 1; i + 1 < dat.size(); ++i)
+        sum ^= quint8(dat.at(i));
+    const QByteArray line = dat + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+    SensorUpTimer& timer = handler->systemSetup()->getSensorTimer();
+    const int before = timer.getMsgCount();
+    for (int n = 0; n < 4; ++n) {
+        ptys[3].write(line);
+        ASSERT_TRUE(processUntil([&] { return timer.getMsgCount() == before + n + 1; }, 2000)) << n;
+        Clock::advanceMs(500);
+    }
+    // The record was written at start (first start: its defaults); counts wait ten minutes.
+    EXPECT_EQ(storedCount(), before);
+    Clock::advanceMs(10 * 60 * 1000);
+    ptys[3].write(line);
+    ASSERT_TRUE(processUntil([&] { return timer.getMsgCount() == before + 5; }, 2000));
+    EXPECT_EQ(storedCount(), before + 5);
+}

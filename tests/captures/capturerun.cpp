@@ -11,7 +11,9 @@
 #include "nmeaparser.h"
 #include "pathresolver.h"
 #include "pseudoterminal.h"
+#include "rv2.h"
 #include "sandboxnetinterfacesource.h"
+#include "sensordatasnapshot.h"
 #include "simulatedboard.h"
 #include "speedcalibrationdata.h"
 #include "spilink.h"
@@ -20,6 +22,7 @@
 #include "systemvariables.h"
 #include "udp_61162_450.h"
 #include "udpdestinationtag.h"
+#include "udpmulticastcreator.h"
 #include "udpmulticastsinglemsg.h"
 #include "udpsourcetag.h"
 #include "unittimer.h"
@@ -107,7 +110,10 @@ public:
         SystemVariables::resetInstance();
         SystemSetup::resetInstance();
         SpeedCalibrationData::resetInstance();
+        RV2::resetInstance();
         UDP_61162_450::resetInstance();
+        // Each capture starts with the line counters of a unit that has just started.
+        UdpMulticastCreator::resetCounters();
         UDP_61162_450::setMulticastLoopback(true);
         UDP_61162_450::setMulticastInterfaceName(QStringLiteral("lo"));
         if (sensorOff)
@@ -139,6 +145,7 @@ public:
         SystemVariables::resetInstance();
         SpeedCalibrationData::resetInstance();
         SystemSetup::resetInstance();
+        RV2::resetInstance();
         SystemConfiguration::reset();
         I2cBus::setInstance(nullptr);
         SpiLink::setInstance(nullptr);
@@ -431,6 +438,8 @@ CaptureResult runCapture(const QString& logPath)
     bool sensorOff = false;
     bool withLog = false;
     QString ackingDisplay;
+    bool derived = false;
+    bool calibrated = false;
     for (const QString& raw : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
@@ -442,6 +451,10 @@ CaptureResult runCapture(const QString& logPath)
                 withLog = true;
             if (line.startsWith(QLatin1String("# display-acks: ")))
                 ackingDisplay = line.mid(16).trimmed();
+            if (line.startsWith(QLatin1String("# derived: yes")))
+                derived = true;
+            if (line.startsWith(QLatin1String("# calibration: manual identity")))
+                calibrated = true;
             continue;
         }
         Input input;
@@ -453,12 +466,33 @@ CaptureResult runCapture(const QString& logPath)
     bench.ackingDisplay = ackingDisplay;
     if (!bench.start(sensorOff, withLog, &result.error))
         return result;
+    // Three zones on manual points equal to their defaults: speeds unchanged, but a
+    // calibration good enough for the water current.
+    if (calibrated) {
+        SpeedCalibrationData* calibration = SpeedCalibrationData::getInstance();
+        for (int zone = 0; zone < 3; ++zone) {
+            const float speed =
+                calibration->getCalibrationPoint(zone, SpeedCalibrationData::DEFAULT_POINTS).getRealSpeed();
+            if (!calibration->setCalibrationPointFromValues(zone, SpeedCalibrationData::MANUAL_POINTS, speed,
+                                                            speed, speed, 0.0f, true, true) ||
+                !calibration->setCurrentlyUsedPoint(zone, SpeedCalibrationData::MANUAL_POINTS)) {
+                result.error = QStringLiteral("calibration points refused");
+                return result;
+            }
+        }
+    }
     for (const Input& input : inputs) {
         bench.runTo(input.at);
         if (input.source == QLatin1String("end"))
             break;
         if (!bench.inject(input, &result.error))
             return result;
+        if (derived && input.source == QLatin1String("sensor") &&
+            input.text.contains(QLatin1String("PTRVDAT")))
+            bench.transcript
+                << QStringLiteral("%1 derived %2")
+                       .arg(bench.now())
+                       .arg(SensorDataSnapshot::take(*SystemVariables::getInstance()).toKeyValues());
     }
     result.transcript = bench.transcript;
     result.ok = true;

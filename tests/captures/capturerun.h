@@ -19,6 +19,11 @@
 //                                     needs it the moment it arrives, as a paired display does
 //                                     and sends its heartbeat every 5 s, paired with the MAC
 //                                     address 00:1E:C0:00:01:02 (neither is in the transcript)
+//   # derived: yes                    after each sensor DAT line the transcript gets a line
+//                                     "<ms> derived name=value ..." with the values the sensor
+//                                     path derived from it (SensorDataSnapshot; "-": not valid)
+//   # calibration: manual identity    three zones of the speed calibration use manual points
+//                                     equal to the defaults (the water current needs that)
 //
 // The transcript (.chk) has one line per output: "<ms> <channel> <text>", channel "sensor",
 // "nmea1", "nmea2", "dbgu", "lan" or "log"; serial output is cut after each line feed, and bytes that

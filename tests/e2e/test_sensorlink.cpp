@@ -61,7 +61,8 @@ protected:
         QObject::connect(&emulator, &QProcess::readyRead, [this] { emulatorOut += emulator.readAll(); });
         emulator.start(QStringLiteral(EMULATOR_BINARY), args);
         ASSERT_TRUE(emulator.waitForStarted(5000));
-        ASSERT_TRUE(processUntil([&] { return QFileInfo(root.path() + QStringLiteral("/dev/ttyS3")).isSymLink(); }));
+        ASSERT_TRUE(
+            processUntil([&] { return QFileInfo(root.path() + QStringLiteral("/dev/ttyS3")).isSymLink(); }));
     }
 
     void startUnit()
@@ -71,7 +72,8 @@ protected:
         unit.setProcessEnvironment(env);
         unit.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&unit, &QProcess::readyRead, [this] { unitOut += unit.readAll(); });
-        unit.start(QStringLiteral(UNIT_BINARY), {QStringLiteral("--root"), root.path(), QStringLiteral("--sim-board")});
+        unit.start(QStringLiteral(UNIT_BINARY),
+                   {QStringLiteral("--root"), root.path(), QStringLiteral("--sim-board")});
         ASSERT_TRUE(unit.waitForStarted(5000));
     }
 
@@ -91,7 +93,8 @@ protected:
         for (const QByteArray& line : emulatorOut.split('\n')) {
             if (!line.contains(text) || !line.contains("<-"))
                 continue;
-            const QTime t = QTime::fromString(QString::fromLatin1(line.left(12)), QStringLiteral("HH:mm:ss.zzz"));
+            const QTime t =
+                QTime::fromString(QString::fromLatin1(line.left(12)), QStringLiteral("HH:mm:ss.zzz"));
             if (t.isValid())
                 times << t.msecsSinceStartOfDay() / 1000.0;
         }
@@ -121,7 +124,8 @@ TEST_F(UnitSensorLink, DataArrivesAndAnAnsweredConfigurationIsNotRepeated)
 
 TEST_F(UnitSensorLink, NoiseAndMalformedLinesAreLoggedAndReceptionGoesOn)
 {
-    startEmulator({QStringLiteral("fault noise 4"), QStringLiteral("fault garbage 2"), QStringLiteral("fault badcrc 3")});
+    startEmulator({QStringLiteral("fault noise 4"), QStringLiteral("fault garbage 2"),
+                   QStringLiteral("fault badcrc 3")});
     startUnit();
     ASSERT_TRUE(unitLogs("Error NMEA: ", 10000)) << unitOut.constData();
     ASSERT_TRUE(unitLogs("Invalid message from sensor", 2000));
@@ -145,6 +149,44 @@ TEST_F(UnitSensorLink, ASensorThatDisappearsAndComesBackIsReadAgain)
     ASSERT_TRUE(unitLogs("Serial port reopened: ", 8000)) << unitOut.constData();
     const qsizetype before = unitOut.count("$PTRVDAT,4,");
     ASSERT_TRUE(unitLogs("$PTRVDAT,4,", 5000, static_cast<int>(before + 2)));
+}
+
+TEST_F(UnitSensorLink, SixtyIdenticalSpeedSentencesAskForOneReload)
+{
+    // A sensor that copies its water track into its ground track; the reload cures it.
+    startEmulator({QStringLiteral("set stw 10.3"), QStringLiteral("fault identical on")});
+    startUnit();
+    ASSERT_TRUE(unitLogs("Received message from sensor: $PTRVDAT,4,", 8000)) << unitOut.constData();
+    const qsizetype start = unitOut.count("Received message from sensor: $PTRVDAT,4,");
+    ASSERT_TRUE(emulatorShows("(reload: restarting)", 45000)) << emulatorOut.constData();
+    // Not before the 60th identical sentence (a few may have arrived before the count began).
+    EXPECT_GE(unitOut.count("Received message from sensor: $PTRVDAT,4,") - start + 4, 60)
+        << unitOut.constData();
+    EXPECT_TRUE(unitOut.contains("Sensor water and ground speeds identical: reloading sensor"));
+    // The reloaded sensor sends differing speeds again: no second reload.
+    const qsizetype after = unitOut.count("Received message from sensor: $PTRVDAT,4,");
+    ASSERT_TRUE(unitLogs("Received message from sensor: $PTRVDAT,4,", 8000, static_cast<int>(after + 6)));
+    EXPECT_EQ(emulatorOut.count("(reload: restarting)"), 1) << emulatorOut.constData();
+}
+
+TEST_F(UnitSensorLink, ShallowAndDeepWaterSwitchThePingsWithAConfigurationEach)
+{
+    // The bottom comes up steadily from 45 m to 15 m (slant): the sensor is switched to its
+    // shallow-water pulse (index 1, power 3); at 80 m it goes back to deep water (index 3).
+    QStringList script{QStringLiteral("set depth 45")};
+    for (int n = 1; n <= 10; ++n)
+        script << QStringLiteral("at %1 set depth %2").arg(8.0 + 0.6 * n).arg(45 - 3 * n);
+    script << QStringLiteral("at 22 set depth 80");
+    startEmulator(script);
+    startUnit();
+    ASSERT_TRUE(emulatorShows("$PTRVCFG,4,2,1,3,00,1110*47", 9000)) << emulatorOut.constData();
+    ASSERT_TRUE(emulatorShows("$PTRVCFG,4,2,3,1,00,1110", 20000)) << emulatorOut.constData();
+    EXPECT_TRUE(unitLogs("  SWITCH TO LOW", 1000));
+    ASSERT_TRUE(emulatorShows("$PTRVCFG,4,2,3,3,00,1110", 15000)) << emulatorOut.constData();
+    EXPECT_TRUE(unitLogs("  SWITCH TO HIGH", 1000));
+    // Each was answered, so each went once; nothing else was configured.
+    processFor(2500);
+    EXPECT_EQ(emulatorOut.count("<- $PTRVCFG,"), 3) << emulatorOut.constData();
 }
 
 } // namespace
