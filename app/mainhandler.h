@@ -3,6 +3,7 @@
 // sensor power, mute ("synch") and standby control. Lives in the main thread.
 #pragma once
 
+#include "alertseam.h"
 #include "boardlines.h"
 #include "mx44_aux_handler_setup.h"
 #include "nmeamessage.h"
@@ -20,6 +21,8 @@
 #include <memory>
 
 class IP_handler;
+class PeriodicalHandler;
+class QThread;
 class ReceivedNmeaHandler;
 class SystemSetup;
 class SystemVariables;
@@ -48,6 +51,22 @@ public:
     quint64 invalidSensorSentences() const { return NOK_sensor_NMEA_count; }
     SystemSetup* systemSetup() const { return SysSetup; }
     udp_multicast_interface& udpInterface() { return udp_interface; }
+    ReceivedNmeaHandler* receivedHandler() const { return receivedNmeaHandler; }
+    PeriodicalHandler* periodicalHandler() const { return m_periodic; }
+    AlertSeam* alertSeam() const { return m_alerts; }
+    // The alert manager takes the seam over (the handler keeps ownership of neither).
+    void setAlertSeam(AlertSeam* alerts);
+
+    // Starts the one-second tick: in a thread of its own on the board, or in the calling
+    // thread (a test that drives the clock and the event loop itself).
+    void startPeriodic(bool ownThread);
+    // Reports one sentence to the diagnostics monitor when that channel and direction are
+    // watched (IDM 3 on the network); the sentence stays the caller's.
+    void sendDiagnosticsInfo(const QString& channel, const QString& direction, const NmeaMessage* message);
+    // One sensor data sentence: ends the sensor alarm, restarts the heartbeat, ping pulse.
+    void notifySensorMsgReceived();
+    // Answers a service tool's GCF with the two CFGR records.
+    void sendConifgurationToServiceSoftware();
 
 public slots:
     void slotRequestSNF();
@@ -79,9 +98,31 @@ public slots:
     void slotNmeaMsgReceived(NmeaMessage* message);
     void slotDisplayHeartBeatReceived(const QString& displaySfi, const QString& displayMac);
 
+    // Output cycle and the periodic tick's actions.
+    void slotSendOutputMessages();
+    void slotSendHeratBeatMsg();
+    void slotDisplayHeratBeatAlarm();
+    void slotSensorHeratBeatAlarm();
+    void slotSendConfigurationToDisplay(bool all);
+    void slotUpdateTimeouts();
+    void slotPeriodicalTestAndSend();
+    void slotReadRv1speed();
+    void slotCheckSpeedLimits();
+    void slotSaveTripTotal();
+    void slotOutputParametersChanged();
+    void slotSetTripTotalRV1(float trip, float total);
+
 signals:
     void sigSendConfig();
     void sigSendInitialConfig();
+    void sigResetDisplayHeartBeat();
+    void sigResetSensorHeartBeat();
+    void sigSensorDataReceived();
+    void sigTimeCounter();
+    void sigPingPulse(bool shallow);
+    void sigStartSensorUpgrade();
+    // The sensor has been silent past its alarm: the data model drops its values.
+    void sigInvalidateSensorValues();
 
 private slots:
     // Sends the sensor's initial configuration; the sensor command thread takes this over.
@@ -98,6 +139,16 @@ private:
     void wireBoard();
     void connectSensorPort();
     void wireCalibration();
+    void wireAlerts();
+    void wireDispatch();
+    void wirePeriodic();
+    void wireOutputCycle();
+
+    // Pushes the setup state the periodic tick reads (it must not reach into the setup).
+    void refreshPeriodicState();
+    // Writes one sentence's text on a serial channel (1 or 2), reporting it to the monitor.
+    void sendOnSerial(int channel, NmeaMessage* message, OutputPriority priority);
+    void sendAllCalibrationPoints(QList<NmeaMessage*>& group) const;
 
     bool displayHeartBeatAlarmOn = false;
     bool sensorHeartBeatAlarmOn = false;
@@ -122,4 +173,11 @@ private:
 
     BoardLines boardLines;
     SensorPowerControl sensorPower;
+
+    AlertSeam m_ownAlerts;
+    AlertSeam* m_alerts = &m_ownAlerts;
+    PeriodicalHandler* m_periodic = nullptr;
+    QThread* m_periodicThread = nullptr;
+    // From the sensor's SNF answer; empty until it has answered.
+    QString m_sensorFirmwareRevision;
 };

@@ -113,6 +113,8 @@ public:
         }
         display.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
         handler = std::make_unique<MainHandler>();
+        // The tick runs in this thread, so each second's output is settled before the next.
+        handler->startPeriodic(false);
         settle();
         return true;
     }

@@ -77,19 +77,17 @@ TEST_F(SerialReaderTest, ALineThatNeverEndsDoesNotGrowWithoutBound)
         processFor(20);
     }
     pty.write("\r\n$GPMTW,12.5,C*02\r\n");
-    ASSERT_TRUE(processUntil([&] {
-        return !received.empty() && received.back()->errorType() == NO_ERROR;
-    }));
+    ASSERT_TRUE(processUntil([&] { return !received.empty() && received.back()->errorType() == NO_ERROR; }));
 }
 
 TEST_F(SerialReaderTest, OutputKeepsAtMostOneSecondQueuedAndWritesWholeSentences)
 {
     const QByteArray sentence = QByteArray("$VDVBW,5.00,-0.10,A,5.10,-0.20,A,-0.30,A,-0.40,A*54\r\n");
-    int accepted = 0;
     for (int i = 0; i < 20; ++i)
-        accepted += reader.sendMessage(QString::fromLatin1(sentence)) > 0 ? 1 : 0;
-    // 4800 baud carries 480 bytes a second: 9 sentences of 53 bytes, the rest dropped.
-    EXPECT_EQ(accepted, 480 / sentence.size());
+        reader.sendMessage(QString::fromLatin1(sentence));
+    // 4800 baud carries 480 bytes a second: 9 sentences of 53 bytes go out, the rest are
+    // dropped (each newer one takes the place of an older one still waiting).
+    const int accepted = 480 / static_cast<int>(sentence.size());
     EXPECT_EQ(reader.droppedSentences(), 20 - accepted);
     QByteArray out;
     ASSERT_TRUE(processUntil([&] {
@@ -125,8 +123,8 @@ TEST(SerialReaderInit, RejectsUnsupportedBaudAndMissingDevice)
     SerialReader reader;
     EXPECT_FALSE(reader.init("ttyS1", 9600));
     EXPECT_FALSE(reader.init("ttyS2", 4800));
-    EXPECT_TRUE(Logger::instance()->bufferedText().contains(QStringLiteral("Error opening port: ") + root.path() +
-                                                            QStringLiteral("/dev/ttyS2")));
+    EXPECT_TRUE(Logger::instance()->bufferedText().contains(QStringLiteral("Error opening port: ") +
+                                                            root.path() + QStringLiteral("/dev/ttyS2")));
 }
 
 } // namespace
