@@ -1,5 +1,6 @@
 #include "startupcontrol.h"
 
+#include "atomicfile.h"
 #include "compiledateandtime.h"
 #include "logger.h"
 #include "pathresolver.h"
@@ -43,17 +44,38 @@ bool StartupControl::copyRecursively(const QString& from, const QString& to)
         bool ok = true;
         const QDir dir(from);
         for (const QString& entry :
-             dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+             dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            // What a write cut short left behind is no setup: the file beside it is.
+            if (AtomicFile::isTemporaryName(entry) && !QFileInfo(from + QLatin1Char('/') + entry).isDir())
+                continue;
             ok = copyRecursively(from + QLatin1Char('/') + entry, to + QLatin1Char('/') + entry) && ok;
+        }
         return ok;
     }
     QFile::remove(to);
     return QFile::copy(from, to);
 }
 
+int StartupControl::removeLeftoverTemporaryFiles(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink())
+        return 0;
+    int removed = AtomicFile::removeLeftoversIn(folder);
+    const QDir dir(folder);
+    for (const QString& entry :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        removed += removeLeftoverTemporaryFiles(dir.filePath(entry));
+    return removed;
+}
+
 StartupControl::StartMode StartupControl::decideStartMode()
 {
     StartMode mode = NORMAL;
+    // A power cut during a write leaves its temporary file; the file it was to replace still
+    // holds the last complete contents. Nothing may take the leftover for a file of its own.
+    for (const char* folder : {"setup_files", "configuration_files", "log_files"})
+        removeLeftoverTemporaryFiles(appPath(QLatin1String(folder)));
     const QString marker = appPath(QStringLiteral("previously_running/") + QLatin1String(SOFTWARE_VERSION) +
                                    QStringLiteral(".ver"));
 
@@ -131,9 +153,6 @@ bool StartupControl::writePidFile()
 {
     const QString path = pidFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
-    return true;
+    // Whole or not at all: a script that finds the file must never read it empty or cut.
+    return AtomicFile::replace(path, QByteArray::number(QCoreApplication::applicationPid()) + '\n').ok();
 }

@@ -34,6 +34,9 @@ public:
     static bool writePidFile();
     static QString pidFilePath();
 
+    // Copies a folder tree; links are never followed and leftover temporary files never copied.
     static bool copyRecursively(const QString& from, const QString& to);
+    // Removes the temporary files that interrupted writes left in a folder tree; how many.
+    static int removeLeftoverTemporaryFiles(const QString& folder);
     static QString appPath(const QString& relative);
 };

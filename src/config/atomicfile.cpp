@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,34 @@ AtomicFile::Result writeAll(int fd, const QByteArray& bytes)
     return {};
 }
 
+// True when the file at `path` is a regular file holding exactly `bytes`.
+bool holdsAlready(const QByteArray& path, const QByteArray& bytes)
+{
+    int fd;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat info = {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == bytes.size() &&
+                (info.st_mode & 07777) == 0644;
+    qsizetype at = 0;
+    char chunk[4096];
+    while (same && at < bytes.size()) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || at + n > bytes.size() ||
+            std::memcmp(chunk, bytes.constData() + at, static_cast<size_t>(n)) != 0)
+            same = false;
+        else
+            at += n;
+    }
+    ::close(fd);
+    return same;
+}
+
 void syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -80,6 +109,8 @@ AtomicFile::Result AtomicFile::replace(const QString& path, const QByteArray& by
 {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temporary = QFile::encodeName(temporaryPathFor(path));
+    if (holdsAlready(target, bytes))
+        return {};
 
     const int fd = openTemporary(temporary);
     if (fd < 0)

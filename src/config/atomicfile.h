@@ -29,7 +29,9 @@ public:
 
     // Writes the bytes to a temporary file beside the target (mode 0644), syncs it, renames it
     // over the target and syncs the folder so the rename itself survives a power loss. On any
-    // failure the temporary file is removed and the target is left as it was.
+    // failure the temporary file is removed and the target is left as it was. A target that
+    // already holds exactly these bytes (a regular file, not a link) is left untouched: every
+    // write wears the board's flash, and most saves repeat what is stored.
     static Result replace(const QString& path, const QByteArray& bytes);
 
     // The temporary file that replace() uses for a target: hidden (a leading ".") so folder

@@ -1,10 +1,13 @@
 #include "nmeamessage.h"
 
 #include "crc8.h"
+#include "msgalc.h"
 #include "nmeaparser.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <exception>
@@ -34,6 +37,63 @@ void NmeaMessage::setMsgInfo(const QString& talker, const QString& manufacturer,
     m_checksum = checksumText;
     m_message = message;
     m_propriatary = propriatary;
+    m_message_state = contentState();
+}
+
+size_t NmeaMessage::contentState()
+{
+    size_t seed = qHashMulti(0, m_talker_id, m_message_type, m_number_of_decimals);
+    const NmeaLayout& l = layout();
+    for (int row = 0; row < l.fieldCount; ++row) {
+        const NmeaField& field = l.fields[row];
+        const void* p = field.ref(this);
+        switch (field.store) {
+        case FieldStore::Int:
+            seed = qHashMulti(seed, *static_cast<const int*>(p));
+            break;
+        case FieldStore::Float:
+            // The bits, so that a change between values that compare equal (0 and -0) counts too.
+            seed = qHashMulti(seed, std::bit_cast<uint32_t>(*static_cast<const float*>(p)));
+            break;
+        case FieldStore::Text:
+            seed = qHashMulti(seed, *static_cast<const QString*>(p));
+            break;
+        case FieldStore::UInt8:
+            seed = qHashMulti(seed, *static_cast<const unsigned char*>(p));
+            break;
+        case FieldStore::UInt:
+            seed = qHashMulti(seed, *static_cast<const unsigned int*>(p));
+            break;
+        case FieldStore::ULong:
+            seed = qHashMulti(seed, *static_cast<const unsigned long*>(p));
+            break;
+        case FieldStore::Bool:
+            seed = qHashMulti(seed, *static_cast<const bool*>(p));
+            break;
+        case FieldStore::IntList: {
+            const auto& list = *static_cast<const QList<int>*>(p);
+            seed = qHashMulti(seed, list.size(), qHashRange(list.begin(), list.end()));
+            break;
+        }
+        case FieldStore::TextList: {
+            const auto& list = *static_cast<const QStringList*>(p);
+            seed = qHashMulti(seed, list.size(), qHashRange(list.begin(), list.end()));
+            break;
+        }
+        case FieldStore::UIntList: {
+            const auto& list = *static_cast<const QList<unsigned int>*>(p);
+            seed = qHashMulti(seed, list.size(), qHashRange(list.begin(), list.end()));
+            break;
+        }
+        case FieldStore::AlcList:
+            for (const MsgSingleALC& entry : *static_cast<const QList<MsgSingleALC>*>(p))
+                seed = qHashMulti(seed, entry.manufacturerMnemonicCode, entry.alertIdendtifyer,
+                                  entry.alertInstance, entry.revisionCounter);
+            seed = qHashMulti(seed, static_cast<const QList<MsgSingleALC>*>(p)->size());
+            break;
+        }
+    }
+    return seed;
 }
 
 QString NmeaMessage::addCrcToMsgBuffer(const QString& body)
@@ -203,7 +263,8 @@ bool NmeaMessage::decodeField(const NmeaField& field, QStringView text)
         const unsigned long value = NmeaParser::StringToULong(text, &ok);
         if (!ok || (value != ULONG_MAX && value >= UINT_MAX))
             return false;
-        *static_cast<unsigned int*>(target) = value == ULONG_MAX ? UINT_MAX : static_cast<unsigned int>(value);
+        *static_cast<unsigned int*>(target) =
+            value == ULONG_MAX ? UINT_MAX : static_cast<unsigned int>(value);
         return true;
     }
     case FieldStore::ULong:
@@ -369,7 +430,8 @@ QString NmeaMessage::formatBody()
 
 QString NmeaMessage::getMsgBuffer()
 {
-    if (!m_message.isEmpty())
+    const size_t state = contentState();
+    if (!m_message.isEmpty() && state == m_message_state)
         return m_message;
     // addCrcToMsgBuffer(formatBody()) built in one string, without the two intermediate ones.
     QString text;
@@ -382,5 +444,6 @@ QString NmeaMessage::getMsgBuffer()
     text.append(CRC8::hexByte(sum));
     text.append(QLatin1String("\r\n"));
     m_message = text;
+    m_message_state = state;
     return m_message;
 }

@@ -10,7 +10,6 @@
 #include <QStringView>
 #include <cstdint>
 
-
 // A sentence's data fields as views into the received line.
 struct NmeaFields
 {
@@ -31,7 +30,9 @@ public:
     // ERR_NMEA_FORMAT) when the count or a field is not acceptable.
     virtual bool setParams(const QStringList& params);
     bool setParams(NmeaFields fields);
-    // The complete sentence text: the received line, or the formatted output (cached).
+    // The complete sentence text: the received line, or the formatted output (cached). Either
+    // is given back only while the values are those it was made from: an answer built from a
+    // received sentence by changing its members, through a setter or not, is written anew.
     virtual QString getMsgBuffer();
     virtual NmeaMessage* clone() const = 0;
     virtual const NmeaLayout& layout() const = 0;
@@ -73,6 +74,8 @@ protected:
     void encodeField(const NmeaField& field, QString& out);
     const CountRule* matchRule(int count) const;
     bool fail();
+    // A digest of everything getMsgBuffer writes: the address and every table member.
+    size_t contentState();
 
 public:
     QString m_talker_id;
@@ -81,6 +84,7 @@ public:
     QString m_message_type;
     unsigned long m_message_type_hash = 0;
     QString m_message;
+    size_t m_message_state = 0; // contentState() of the values m_message holds
     QString m_checksum;
     NmeaMessageErrorType error_ID = NO_ERROR;
     int m_number_of_decimals = 1;
@@ -89,13 +93,13 @@ public:
 };
 
 // Key of a message type: the last three characters packed into an integer, one byte
-// each; a purely numeric type of fewer than three characters ("01", "06") is its number.
+// each; a type of exactly two digits ("01", "06") is its number.
 constexpr unsigned long nmeaTypeHash(const char* type)
 {
     int length = 0;
     while (type[length] != '\0')
         ++length;
-    if (length > 0 && length < 3) {
+    if (length == 2) {
         bool numeric = true;
         unsigned long number = 0;
         for (int i = 0; i < length; ++i) {
@@ -112,8 +116,7 @@ constexpr unsigned long nmeaTypeHash(const char* type)
 }
 
 // Base of the concrete classes: supplies clone() and layout() from the class itself.
-template <class Derived>
-class NmeaSentence : public NmeaMessage
+template <class Derived> class NmeaSentence : public NmeaMessage
 {
 public:
     NmeaMessage* clone() const override { return new Derived(static_cast<const Derived&>(*this)); }

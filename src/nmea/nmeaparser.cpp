@@ -38,8 +38,7 @@ bool toAscii(QStringView text, char* buffer, int size)
 }
 
 // Integer text: an optional sign followed by decimal digits, nothing else.
-template <typename T>
-bool parseInteger(QStringView text, T* value)
+template <typename T> bool parseInteger(QStringView text, T* value)
 {
     char buffer[NUMBER_BUFFER];
     if (!toAscii(text, buffer, NUMBER_BUFFER))
@@ -125,6 +124,17 @@ QString sharedIdentifier(QStringView id)
     recent.keys[slot] = key;
     recent.texts[slot] = id.toString();
     return recent.texts[slot];
+}
+
+// Blanks (spaces, tabs) that pad a number are not part of it; a blank inside it is.
+QStringView withoutBlanks(QStringView text)
+{
+    const auto blank = [](QChar c) { return c.unicode() == u' ' || c.unicode() == u'\t'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
 }
 
 // Plain decimal numbers ("-12.345", "+5", "7.") as almost every field carries them. With at
@@ -247,7 +257,8 @@ size_t formatFixedFloat(char* buffer, float value, int precision)
 unsigned long NmeaParser::calculateMessageTypeHash(QStringView type)
 {
     const qsizetype length = type.size();
-    if (length > 0 && length < 3) {
+    // Only the two-digit types ("01", "06") are numbers; "1" is a one-letter type like any other.
+    if (length == 2) {
         unsigned long number = 0;
         bool numeric = true;
         for (QChar c : type) {
@@ -316,7 +327,8 @@ NmeaMessage* NmeaParser::parse(const QString& line)
     const QStringView addressField = fields[0];
     const bool propriatary = addressField.startsWith(QLatin1Char('P'));
     if (addressField.size() < 4)
-        return new MsgErr(propriatary ? MANUFACTURER_ID_MESSAGE_TYPE_ERROR : TALKER_ID_MESSAGE_TYPE_ERROR, line);
+        return new MsgErr(propriatary ? MANUFACTURER_ID_MESSAGE_TYPE_ERROR : TALKER_ID_MESSAGE_TYPE_ERROR,
+                          line);
     QString talker;
     QString manufacturer;
     QStringView type;
@@ -328,7 +340,8 @@ NmeaMessage* NmeaParser::parse(const QString& line)
         type = addressField.mid(2);
     }
 
-    NmeaMessage* message = createMessage(type, calculateMessageTypeHash(type), NmeaFields{fields.data() + 1, count - 1});
+    NmeaMessage* message =
+        createMessage(type, calculateMessageTypeHash(type), NmeaFields{fields.data() + 1, count - 1});
     message->setMsgInfo(talker, manufacturer, checksumText, line, propriatary);
     return message;
 }
@@ -336,6 +349,13 @@ NmeaMessage* NmeaParser::parse(const QString& line)
 NmeaMessage* NmeaParser::createMessage(QStringView type, unsigned long key, NmeaFields fields)
 {
     NmeaMessage* message = SentenceRegistry::create(key);
+    // The short numeric types share their keys with packed one-character types ("\x01" packs
+    // to 1 like "01"): those are taken by their exact text only.
+    if (message != nullptr && message->layout().type[0] != '\0' && message->layout().type[1] != '\0' &&
+        message->layout().type[2] == '\0' && type != QLatin1String(message->layout().type)) {
+        delete message;
+        message = nullptr;
+    }
     if (message == nullptr)
         return new MsgUnknown(type.toString());
     message->setParams(fields);
@@ -354,7 +374,7 @@ int NmeaParser::StringToInt(QStringView text, bool* ok)
     bool converted = true;
     if (text.isEmpty())
         value = INT_MAX;
-    else if (!parsePlainInt(text, &value) && !parseInteger(text, &value))
+    else if (text = withoutBlanks(text); !parsePlainInt(text, &value) && !parseInteger(text, &value))
         converted = false, value = 0;
     if (ok != nullptr)
         *ok = converted;
@@ -368,7 +388,7 @@ float NmeaParser::StringToFloat(QStringView text, bool* ok)
     double plain = 0.0;
     if (text.isEmpty()) {
         value = FLT_MAX;
-    } else if (parsePlainDecimal(text, &plain)) {
+    } else if (text = withoutBlanks(text); parsePlainDecimal(text, &plain)) {
         value = static_cast<float>(plain);
     } else {
         char buffer[NUMBER_BUFFER];
@@ -397,7 +417,7 @@ unsigned long NmeaParser::StringToULong(QStringView text, bool* ok)
     bool converted = true;
     if (text.isEmpty())
         value = ULONG_MAX;
-    else if (!parseInteger(text, &value))
+    else if (text = withoutBlanks(text); !parseInteger(text, &value))
         converted = false, value = 0;
     if (ok != nullptr)
         *ok = converted;

@@ -48,7 +48,7 @@ std::atomic<Logger*> Logger::m_instance{nullptr};
 Logger::Logger(QObject* parent) : QObject(parent), m_dump_timer(this)
 {
     m_dump_timer.setInterval(1000);
-    connect(&m_dump_timer, &QTimer::timeout, this, &Logger::dump);
+    connect(&m_dump_timer, &UnitTimer::timeout, this, &Logger::dump);
     startDumpTimer();
 }
 

@@ -4,10 +4,10 @@
 
 #include "nmeamessageerrortype.h"
 
+#include "unittimer.h"
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <atomic>
 
 enum LogLevel
@@ -71,7 +71,7 @@ private:
     std::atomic<bool> m_previous_stick_state{false};
     std::atomic<bool> m_stick_state{false};
     static std::atomic<Logger*> m_instance;
-    QTimer m_dump_timer;
+    UnitTimer m_dump_timer;
     QString m_log_name;
     QString m_buffer;
     int m_lines = 0;

@@ -64,12 +64,13 @@ TEST_P(StartModes, MarkersSelectTheMode)
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, StartModes,
-    ::testing::Values(ModeCase{"normal_start", true, false, false, StartupControl::NORMAL},
-                      ModeCase{"import_keeps_serial", true, true, false, StartupControl::IMPORT_SETUP},
-                      ModeCase{"import_with_serial", true, true, true, StartupControl::IMPORT_SETUP_WITH_SERIAL},
-                      ModeCase{"serial_marker_alone_is_normal", true, false, true, StartupControl::NORMAL},
-                      ModeCase{"first_run_of_version", false, false, false, StartupControl::VERSION_CHANGE},
-                      ModeCase{"first_run_wins_over_import", false, true, false, StartupControl::VERSION_CHANGE}),
+    ::testing::Values(
+        ModeCase{"normal_start", true, false, false, StartupControl::NORMAL},
+        ModeCase{"import_keeps_serial", true, true, false, StartupControl::IMPORT_SETUP},
+        ModeCase{"import_with_serial", true, true, true, StartupControl::IMPORT_SETUP_WITH_SERIAL},
+        ModeCase{"serial_marker_alone_is_normal", true, false, true, StartupControl::NORMAL},
+        ModeCase{"first_run_of_version", false, false, false, StartupControl::VERSION_CHANGE},
+        ModeCase{"first_run_wins_over_import", false, true, false, StartupControl::VERSION_CHANGE}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(StartModes, VersionChangeTakesBothBackupsAndRenewsTheMarkerFolder)
@@ -82,6 +83,33 @@ TEST_F(StartModes, VersionChangeTakesBothBackupsAndRenewsTheMarkerFolder)
     EXPECT_EQ(read(app(QStringLiteral("backup_configuration_files/sub/table.txt"))), QByteArray("1,2"));
     EXPECT_FALSE(QFile::exists(app(QStringLiteral("previously_running/1.0.13.0.ver"))));
     EXPECT_EQ(StartupControl::decideStartMode(), StartupControl::NORMAL);
+}
+
+// A power cut during a setup write leaves the write's temporary file beside the setup file,
+// which still holds its last complete contents: the temporary file is no setup to keep.
+TEST_F(StartModes, LeftoverTemporaryFilesAreRemovedAtStartAndNeverCopied)
+{
+    touch(app(QStringLiteral("setup_files/RV2_Setup.json")), "{ \"a\" : 1 }");
+    touch(app(QStringLiteral("setup_files/.RV2_Setup.json.tmp")), "{ \"a\" : ");
+    touch(app(QStringLiteral("setup_files/saved_configs/.one.tmp")), "{");
+    touch(app(QStringLiteral("configuration_files/.table.txt.tmp")), "1,");
+    touch(app(QStringLiteral("configuration_files/table.txt")), "1,2");
+    EXPECT_EQ(StartupControl::decideStartMode(), StartupControl::VERSION_CHANGE);
+    EXPECT_EQ(read(app(QStringLiteral("backup_setup_files/RV2_Setup.json"))), QByteArray("{ \"a\" : 1 }"));
+    for (const char* gone :
+         {"setup_files/.RV2_Setup.json.tmp", "setup_files/saved_configs/.one.tmp",
+          "configuration_files/.table.txt.tmp", "backup_setup_files/.RV2_Setup.json.tmp",
+          "backup_setup_files/saved_configs/.one.tmp", "backup_configuration_files/.table.txt.tmp"})
+        EXPECT_FALSE(QFileInfo::exists(app(QLatin1String(gone)))) << gone;
+    EXPECT_EQ(read(app(QStringLiteral("backup_configuration_files/table.txt"))), QByteArray("1,2"));
+
+    // Nor does a copy take one that appears later (a pending import, say).
+    touch(app(QStringLiteral("new_setup_files/.late.tmp")), "{");
+    touch(app(QStringLiteral("new_setup_files/late")), "{ }");
+    ASSERT_TRUE(
+        StartupControl::copyRecursively(app(QStringLiteral("new_setup_files")), app(QStringLiteral("copy"))));
+    EXPECT_TRUE(QFileInfo::exists(app(QStringLiteral("copy/late"))));
+    EXPECT_FALSE(QFileInfo::exists(app(QStringLiteral("copy/.late.tmp"))));
 }
 
 TEST_F(StartModes, PendingConfigurationReplacesTheFolderAfterABackup)
@@ -107,7 +135,8 @@ TEST_F(StartModes, CopiesNeverFollowLinksOutOfTheFolders)
 {
     touch(app(QStringLiteral("setup_files/a.json")), "a");
     QFile::link(QStringLiteral("/etc"), app(QStringLiteral("setup_files/escape")));
-    ASSERT_TRUE(StartupControl::copyRecursively(app(QStringLiteral("setup_files")), app(QStringLiteral("copy"))));
+    ASSERT_TRUE(
+        StartupControl::copyRecursively(app(QStringLiteral("setup_files")), app(QStringLiteral("copy"))));
     EXPECT_EQ(read(app(QStringLiteral("copy/a.json"))), QByteArray("a"));
     EXPECT_FALSE(QFileInfo::exists(app(QStringLiteral("copy/escape"))));
 }

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "i2cbus.h"
 #include "ip_handler.h"
+#include "logger.h"
 #include "mainhandler.h"
 #include "nmeaparser.h"
 #include "pathresolver.h"
@@ -70,8 +71,9 @@ struct Input
 class Bench
 {
 public:
-    bool start(bool sensorOff, QString* error)
+    bool start(bool sensorOff, bool withLog, QString* error)
     {
+        logLines = withLog;
         if (!root.isValid()) {
             *error = QStringLiteral("no temporary root");
             return false;
@@ -216,6 +218,8 @@ private:
             }
             quiet = got ? 0 : quiet + 1;
         }
+        if (logLines)
+            takeLogLines();
         for (int n = 0; n < 4; ++n) {
             qsizetype cut;
             while ((cut = pending[n].indexOf('\n')) >= 0) {
@@ -234,6 +238,22 @@ private:
         }
     }
 
+    // The service log's new lines since the last look, without their line ends.
+    void takeLogLines()
+    {
+        const QString buffered = Logger::instance()->bufferedText();
+        // A full buffer starts again from nothing.
+        const QString fresh = buffered.size() >= logSeen ? buffered.mid(logSeen) : buffered;
+        logSeen = buffered.size();
+        // The temporary root differs from run to run; the transcript names it ROOT.
+        for (QString line : fresh.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            transcript << QStringLiteral("%1 log %2")
+                              .arg(now())
+                              .arg(escape(line.replace(root.path(), QStringLiteral("ROOT")).trimmed().toLatin1()));
+    }
+
+    bool logLines = false;
+    qsizetype logSeen = 0;
     QTemporaryDir root;
     std::array<PseudoTerminal, 4> ptys;
     std::array<QByteArray, 4> pending;
@@ -326,6 +346,7 @@ CaptureResult runCapture(const QString& logPath)
     }
     QList<Input> inputs;
     bool sensorOff = false;
+    bool withLog = false;
     for (const QString& raw : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
@@ -333,6 +354,8 @@ CaptureResult runCapture(const QString& logPath)
         if (line.startsWith(QLatin1Char('#'))) {
             if (line.startsWith(QLatin1String("# sensor-off: yes")))
                 sensorOff = true;
+            if (line.startsWith(QLatin1String("# log: yes")))
+                withLog = true;
             continue;
         }
         Input input;
@@ -341,7 +364,7 @@ CaptureResult runCapture(const QString& logPath)
         inputs << input;
     }
     Bench bench;
-    if (!bench.start(sensorOff, &result.error))
+    if (!bench.start(sensorOff, withLog, &result.error))
         return result;
     for (const Input& input : inputs) {
         bench.runTo(input.at);

@@ -10,11 +10,12 @@
 //   <ms> datagram <text>               a raw datagram (escapes \0 \r \n \\ \xHH)
 //   <ms> end                           the clock runs on to this time, then the run ends
 // A sentence without "*hh" gets its checksum here. <ms> counts from the unit's start.
-// Header keys: "loopback" is always on; "setup" may name lines to run before the start:
+// Header keys that change the run (others are notes):
 //   # sensor-off: yes                 the setup's output mode is "SAT LOG" (no sensor power)
+//   # log: yes                        the service log's lines join the transcript ("log")
 //
 // The transcript (.chk) has one line per output: "<ms> <channel> <text>", channel "sensor",
-// "nmea1", "nmea2", "dbgu" or "lan"; serial output is cut after each line feed, and bytes that
+// "nmea1", "nmea2", "dbgu", "lan" or "log"; serial output is cut after each line feed, and bytes that
 // end no line are shown when the unit stops writing.
 #pragma once
 

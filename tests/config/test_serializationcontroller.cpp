@@ -470,6 +470,37 @@ TEST_F(Storage, WriteLeavesOnlyTheFile)
     EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
+// The flash wears with every write: a save that changes nothing leaves the file alone (the
+// same inode: replace() would have put a new file in its place).
+TEST_F(Storage, IdenticalSavesLeaveTheFileUntouched)
+{
+    const auto inode = [this] {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(root.path(SetupFile)).constData(), &info) == 0 ? info.st_ino
+                                                                                       : ino_t{0};
+    };
+    const TestRecord record(3, true, QStringLiteral("same"), 1.5f);
+    ASSERT_TRUE(write(record));
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t{0});
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(write(record));
+    EXPECT_EQ(inode(), first);
+
+    QList<TestRecord> list = threeNamed();
+    ASSERT_TRUE(SerializationController::Serialize(list, Name, SetupDir, false));
+    const ino_t listFile = inode();
+    EXPECT_NE(listFile, first) << "a different content is written";
+    ASSERT_TRUE(SerializationController::Serialize(list, Name, SetupDir, false));
+    EXPECT_EQ(inode(), listFile);
+
+    // A file that differs from what is saved (changed outside, or torn) is replaced.
+    root.write(SetupFile, R"({ "a" : 3, "b" : true, "c" : "same", "d" : 1.)");
+    ASSERT_TRUE(write(record));
+    EXPECT_EQ(fileText(), QByteArray(R"({ "a" : 3, "b" : true, "c" : "same", "d" : 1.5 })"));
+    EXPECT_EQ(root.allFiles(), QStringList{QStringLiteral("opt/setup_files/record")});
+}
+
 TEST_F(Storage, LeftoverTemporaryFileIsIgnoredAndRemovedByTheRead)
 {
     root.write(SetupFile, R"({ "a" : 4 })");

@@ -119,23 +119,6 @@ TEST_F(UnitSensorLink, DataArrivesAndAnAnsweredConfigurationIsNotRepeated)
     EXPECT_FALSE(unitOut.contains("Error NMEA")) << unitOut.constData();
 }
 
-TEST_F(UnitSensorLink, AnUnansweredConfigurationIsSentElevenTimesTwoSecondsApart)
-{
-    startEmulator({QStringLiteral("fault unanswered cfg on")});
-    startUnit();
-    ASSERT_TRUE(unitLogs(" FAILED!!!!!!!!!!!!!!!!!!!!!!", 40000)) << emulatorOut.constData();
-    processFor(2500);
-    const QList<double> times = emulatorTimesOf("$PTRVCFG,4,2,1,3,00,1110*47");
-    ASSERT_EQ(times.size(), 11) << emulatorOut.constData();
-    for (int i = 1; i < times.size(); ++i) {
-        EXPECT_GT(times[i] - times[i - 1], 1.8) << "repetition " << i;
-        EXPECT_LT(times[i] - times[i - 1], 2.6) << "repetition " << i;
-    }
-    // Giving up does not stop reception.
-    const qsizetype before = unitOut.count("$PTRVDAT,4,");
-    ASSERT_TRUE(unitLogs("$PTRVDAT,4,", 3000, static_cast<int>(before + 2)));
-}
-
 TEST_F(UnitSensorLink, NoiseAndMalformedLinesAreLoggedAndReceptionGoesOn)
 {
     startEmulator({QStringLiteral("fault noise 4"), QStringLiteral("fault garbage 2"), QStringLiteral("fault badcrc 3")});

@@ -30,7 +30,15 @@ const IntCase INTS[] = {
     {"beyond_int", "2147483648", false, 0},
     {"decimal_point", "1.5", false, 0},
     {"letters", "12a", false, 0},
-    {"blank", " 1", false, 0},
+    // Blanks around a number are padding that some talkers write; inside it they are not.
+    {"leading_blank", " 1", true, 1},
+    {"trailing_blank", "1 ", true, 1},
+    {"tabs_around", "\t7\t", true, 7},
+    {"blanks_around_negative", "  -15  ", true, -15},
+    {"inner_blank", "1 2", false, 0},
+    {"blank_after_sign", "- 1", false, 0},
+    {"only_blanks", "  ", false, 0},
+    {"line_feed_is_not_a_blank", "1\n", false, 0},
     {"sign_only", "-", false, 0},
 };
 
@@ -77,6 +85,11 @@ const FloatCase FLOATS[] = {
     {"letters", "5.0A", false, 0.0f},
     {"double_sign", "+-5", false, 0.0f},
     {"comma_decimal", "5,0", false, 0.0f},
+    {"blanks_around", " 12.5 ", true, 12.5f},
+    {"blanks_around_exponent", " 1e2\t", true, 100.0f},
+    {"inner_blank", "12 .5", false, 0.0f},
+    {"only_blank", " ", false, 0.0f},
+    {"carriage_return_is_not_a_blank", "12.5\r", false, 0.0f},
 };
 
 class FloatConversion : public ::testing::TestWithParam<FloatCase>
@@ -104,6 +117,10 @@ TEST(ULongConversion, EmptyNegativeAndPlain)
     EXPECT_EQ(NmeaParser::StringToULong(QStringLiteral("4294967296"), &ok), 4294967296ul);
     EXPECT_TRUE(ok);
     NmeaParser::StringToULong(QStringLiteral("-1"), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(NmeaParser::StringToULong(QStringLiteral(" 42 "), &ok), 42ul);
+    EXPECT_TRUE(ok);
+    NmeaParser::StringToULong(QStringLiteral("4 2"), &ok);
     EXPECT_FALSE(ok);
 }
 
@@ -173,9 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"int_fill_zero_negative", NmeaParser::IntToString_FixedLength(-5, 3, '0'), "-05"},
         TextCase{"int_fill_blank", NmeaParser::IntToString_FixedLength(5, 3, ' '), "  5"},
         TextCase{"float_fixed_length", NmeaParser::FloatToString_FixedLength(7.5f, 2, 1), "07.5"},
-        TextCase{"float_fixed_signed_negative", NmeaParser::FloatToString_FixedLength_Signed(-3.5f, 3, 1), "-003.5"},
-        TextCase{"float_fixed_signed_zero", NmeaParser::FloatToString_FixedLength_Signed(0.0f, 2, 1), "+00.0"},
-        TextCase{"float_fixed_signed_five", NmeaParser::FloatToString_FixedLength_Signed(5.0f, 2, 1), "+05.0"}),
+        TextCase{"float_fixed_signed_negative", NmeaParser::FloatToString_FixedLength_Signed(-3.5f, 3, 1),
+                 "-003.5"},
+        TextCase{"float_fixed_signed_zero", NmeaParser::FloatToString_FixedLength_Signed(0.0f, 2, 1),
+                 "+00.0"},
+        TextCase{"float_fixed_signed_five", NmeaParser::FloatToString_FixedLength_Signed(5.0f, 2, 1),
+                 "+05.0"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,5 +1,6 @@
 // Parser framing and identification: what every received line turns into.
 #include "msgerr.h"
+#include "msghdt.h"
 #include "nmeaparser.h"
 #include "sentencesettings.h"
 
@@ -26,7 +27,8 @@ void PrintTo(const FramingCase& c, std::ostream* os)
 }
 
 const FramingCase FRAMING[] = {
-    {"talker_vbw_with_checksum", "$GPVBW,5.0,0.1,A,5.1,0.2,A,,V,,V*56\r\n", "MsgVBW", NO_ERROR, "GP", "", "VBW", "56"},
+    {"talker_vbw_with_checksum", "$GPVBW,5.0,0.1,A,5.1,0.2,A,,V,,V*56\r\n", "MsgVBW", NO_ERROR, "GP", "",
+     "VBW", "56"},
     {"without_checksum", "$GPVBW,5.0,0.1,A,5.1,0.2,A,,V,,V\r\n", "MsgVBW", NO_ERROR, "GP", "", "VBW", ""},
     {"lower_case_checksum", "$PTRVDATR,,,,,,,,,,,*2f\r\n", "MsgDATR", NO_ERROR, "", "TRV", "DATR", "2f"},
     {"wrong_checksum", "$GPMTW,12.5,C*03\r\n", "MsgErr", CHECKSUM_ERROR, "", "", "ERR", ""},
@@ -38,15 +40,26 @@ const FramingCase FRAMING[] = {
     {"empty_line", "", "MsgErr", START_CHARACTER_ERROR, "", "", "ERR", ""},
     {"four_characters_after_start", "$GPMT", "MsgErr", START_CHARACTER_ERROR, "", "", "ERR", ""},
     {"proprietary_datr", "$PTRVDATR,,,,,,,,,,,*2F\r\n", "MsgDATR", NO_ERROR, "", "TRV", "DATR", "2F"},
-    {"dat_from_any_talker", "$IIDAT,4,+5.2,9,+5.1,9,+12.5,10,-20,980,+5.3,9,+5.2,9,23.4,23.6*65\r\n", "MsgDAT", NO_ERROR,
-     "II", "", "DAT", "65"},
+    {"dat_from_any_talker", "$IIDAT,4,+5.2,9,+5.1,9,+12.5,10,-20,980,+5.3,9,+5.2,9,23.4,23.6*65\r\n",
+     "MsgDAT", NO_ERROR, "II", "", "DAT", "65"},
     {"proprietary_type_01", "$PTRV01,1234*29\r\n", "MsgDiroSpeed", NO_ERROR, "", "TRV", "01", "29"},
+    {"proprietary_type_06", "$PTRV06,215*1C\r\n", "MsgDiroTemp", NO_ERROR, "", "TRV", "06", "1C"},
+    // Only the two-digit types are the short sentences; a single digit is a type of its own.
+    {"proprietary_type_1_is_not_01", "$PTRV1,1234*19\r\n", "MsgUnknown", NO_ERROR, "", "TRV", "1", "19"},
+    {"proprietary_type_6_is_not_06", "$PTRV6,215*2C\r\n", "MsgUnknown", NO_ERROR, "", "TRV", "6", "2C"},
+    {"proprietary_type_control_byte_is_not_01", "$PTRV\x01,1234*29\r\n", "MsgUnknown", NO_ERROR, "", "TRV",
+     "\x01", "29"},
     {"proprietary_without_type", "$PTRV,1*1D\r\n", "MsgUnknown", NO_ERROR, "", "TRV", "", "1D"},
-    {"proprietary_address_of_three", "$PTR,1,2*55", "MsgErr", MANUFACTURER_ID_MESSAGE_TYPE_ERROR, "", "", "ERR", ""},
+    {"proprietary_address_of_three", "$PTR,1,2*55", "MsgErr", MANUFACTURER_ID_MESSAGE_TYPE_ERROR, "", "",
+     "ERR", ""},
     {"talker_address_of_three", "$GPV,1,2*42", "MsgErr", TALKER_ID_MESSAGE_TYPE_ERROR, "", "", "ERR", ""},
     {"unknown_type", "$GPXYZ,1,2*4F\r\n", "MsgUnknown", NO_ERROR, "GP", "", "XYZ", "4F"},
-    {"output_only_type_received", "$PTRVINFO,1,ready*54\r\n", "MsgUnknown", NO_ERROR, "", "TRV", "INFO", "54"},
+    {"output_only_type_received", "$PTRVINFO,1,ready*54\r\n", "MsgUnknown", NO_ERROR, "", "TRV", "INFO",
+     "54"},
     {"garbage_after_checksum", "$GPMTW,12.5,C*02xyz", "MsgMTW", NO_ERROR, "GP", "", "MTW", "02"},
+    {"blank_before_number", "$GPHDT, 12.5,T*23\r\n", "MsgHDT", NO_ERROR, "GP", "", "HDT", "23"},
+    {"blank_after_number", "$GPHDT,12.5 ,T*23\r\n", "MsgHDT", NO_ERROR, "GP", "", "HDT", "23"},
+    {"blank_inside_number", "$GPHDT,1 2.5,T*23\r\n", "MsgHDT", ERR_NMEA_FORMAT, "GP", "", "HDT", "23"},
     {"decode_failure_keeps_class", "$GPMTW,abc,C*7A\r\n", "MsgMTW", ERR_NMEA_FORMAT, "GP", "", "MTW", "7A"},
 };
 
@@ -117,7 +130,8 @@ TEST(ParserLength, HugeAndBinaryLinesAreRejectedNotCrashed)
     std::unique_ptr<NmeaMessage> m2(NmeaParser::parse(binary));
     EXPECT_NE(m2, nullptr);
 
-    std::unique_ptr<NmeaMessage> m3(NmeaParser::parse(QStringLiteral("$,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,")));
+    std::unique_ptr<NmeaMessage> m3(NmeaParser::parse(
+        QStringLiteral("$,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,")));
     EXPECT_NE(m3, nullptr);
 }
 
@@ -131,14 +145,26 @@ TEST(ParserKeys, TypeKeysPackTheLastThreeCharacters)
     EXPECT_EQ(NmeaParser::calculateMessageTypeHash(QStringLiteral("01")), 1ul);
     EXPECT_EQ(NmeaParser::calculateMessageTypeHash(QStringLiteral("06")), 6ul);
     EXPECT_EQ(NmeaParser::calculateMessageTypeHash(QStringLiteral("AB")), 0x4142ul);
+    EXPECT_EQ(NmeaParser::calculateMessageTypeHash(QStringLiteral("1")), 0x31ul);
+    EXPECT_EQ(NmeaParser::calculateMessageTypeHash(QStringLiteral("6")), 0x36ul);
+    EXPECT_EQ(nmeaTypeHash("1"), 0x31ul);
+    EXPECT_EQ(nmeaTypeHash("01"), 1ul);
     EXPECT_EQ(NmeaParser::calculateMessageTypeHash(QString()), 0ul);
+}
+
+TEST(ParserFields, BlanksAroundANumberAreIgnored)
+{
+    std::unique_ptr<NmeaMessage> m(NmeaParser::parse(QStringLiteral("$GPHDT, 12.5,T*23\r\n")));
+    ASSERT_STREQ(m->layout().className, "MsgHDT");
+    ASSERT_EQ(m->errorType(), NO_ERROR);
+    EXPECT_FLOAT_EQ(static_cast<MsgHDT*>(m.get())->headingDegrees, 12.5f);
 }
 
 TEST(ParserFactory, CreateMessageDecodesListFields)
 {
     const QStringList fields = {QStringLiteral("12.5"), QStringLiteral("C")};
-    std::unique_ptr<NmeaMessage> m(
-        NmeaParser::createMessage(QStringLiteral("MTW"), NmeaParser::calculateMessageTypeHash(QStringLiteral("MTW")), fields));
+    std::unique_ptr<NmeaMessage> m(NmeaParser::createMessage(
+        QStringLiteral("MTW"), NmeaParser::calculateMessageTypeHash(QStringLiteral("MTW")), fields));
     EXPECT_STREQ(m->layout().className, "MsgMTW");
     EXPECT_EQ(m->errorType(), NO_ERROR);
 
@@ -152,7 +178,8 @@ TEST(ParserFactory, CreateMessageDecodesListFields)
 TEST(ParserErrors, ErrorTextsAndCounterEmit)
 {
     EXPECT_EQ(nmeaErrorText(CHECKSUM_ERROR), QStringLiteral("Wrong checksum!"));
-    EXPECT_EQ(nmeaErrorText(MANUFACTURER_ID_MESSAGE_TYPE_ERROR), QStringLiteral("Manufactorer ID or message type is invalid!"));
+    EXPECT_EQ(nmeaErrorText(MANUFACTURER_ID_MESSAGE_TYPE_ERROR),
+              QStringLiteral("Manufactorer ID or message type is invalid!"));
     EXPECT_EQ(nmeaErrorText(42), QStringLiteral("Unknown reason!"));
     MsgErr err(ERR_MAX_LENGTH, QStringLiteral("$xx"));
     EXPECT_EQ(err.getMsgBuffer(), QString());

@@ -260,8 +260,10 @@ TEST(StandardSentenceEncoding, VbwDecimalsChangeReformatsTheCachedText)
     MsgVBW vbw(5.0f, -0.1f, "A", 5.1f, -0.2f, "A", -0.3f, "A", -0.4f, "A");
     EXPECT_EQ(vbw.getMsgBuffer(), QLatin1String("$VDVBW,5.00,-0.10,A,5.10,-0.20,A,-0.30,A,-0.40,A*54\r\n"));
 
+    // The cached text never outlives a change of the values it was made from.
     vbw.longitudinalWaterSpeed = 6.0f;
-    EXPECT_EQ(vbw.getMsgBuffer(), QLatin1String("$VDVBW,5.00,-0.10,A,5.10,-0.20,A,-0.30,A,-0.40,A*54\r\n"));
+    EXPECT_EQ(vbw.getMsgBuffer(), NmeaMessage::addCrcToMsgBuffer(
+                                      QStringLiteral("VDVBW,6.00,-0.10,A,5.10,-0.20,A,-0.30,A,-0.40,A")));
 
     vbw.setNumber_of_decimals(1);
     EXPECT_EQ(vbw.getMsgBuffer(), QLatin1String("$VDVBW,6.0,-0.1,A,5.1,-0.2,A,-0.3,A,-0.4,A*57\r\n"));

@@ -1,14 +1,15 @@
 // display-emulator: a VP_K200 display unit on the IEC 61162-450 multicast group, for testing
 // and showing the unit without a display. Its command language: DisplayCommand::helpText().
 //   display-emulator [--group NAVD] [--sfi II0102] [--unit VD0101] [--loopback] [--script FILE]
+// --help shows every option; a wrong command line ends with status 2 before anything starts.
 #include "displaycommand.h"
 #include "displayemulator.h"
 #include "displayscript.h"
 #include "displaytrace.h"
 #include "multicastlink.h"
+#include "programoptions.h"
 #include "tracetext.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -39,12 +41,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("display-emulator"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
+    ProgramOptions options(
+        QStringLiteral("display-emulator"),
         QStringLiteral("Emulates a VP_K200 display unit on an IEC 61162-450 multicast group.\n"
                        "Commands come from --script and from standard input.\n\n") +
-        DisplayCommand::helpText());
-    parser.addHelpOption();
+            DisplayCommand::helpText());
     const DisplayEmulator::Settings defaults;
     const QCommandLineOption groupOption(QStringLiteral("group"),
                                          QStringLiteral("Multicast group: %1 (default NAVD).")
@@ -82,45 +83,43 @@ int main(int argc, char** argv)
         QStringLiteral("SECONDS"));
     const QCommandLineOption jsonOption(QStringLiteral("json"),
                                         QStringLiteral("Trace as one JSON object a line."));
-    parser.addOptions({groupOption, sfiOption, macOption, unitOption, loopbackOption, interfaceOption,
-                       scriptOption, noAckOption, heartbeatOption, exitAfterOption, jsonOption});
-    parser.process(app);
-
-    if (!parser.positionalArguments().isEmpty()) {
-        printError(QStringLiteral("no arguments besides options (see --help)"));
-        return EXIT_USAGE;
-    }
+    options.addOptions({groupOption, sfiOption, macOption, unitOption, loopbackOption, interfaceOption,
+                        scriptOption, noAckOption, heartbeatOption, exitAfterOption, jsonOption});
+    if (const std::optional<int> status = options.parse(app.arguments()))
+        return *status;
+    const QCommandLineParser& parser = options.parser();
+    if (!MulticastLink::groupNames().contains(parser.value(groupOption)))
+        return options.refuse(
+            QStringLiteral("\"%1\" is not a group: %2")
+                .arg(parser.value(groupOption), MulticastLink::groupNames().join(QLatin1Char(' '))));
     DisplayEmulator::Settings settings;
     settings.ownSfi = parser.value(sfiOption);
     settings.unitSfi = parser.value(unitOption);
     settings.autoAck = !parser.isSet(noAckOption);
     for (const QString& sfi : {settings.ownSfi, settings.unitSfi}) {
         if (!DisplayEmulator::isValidSfi(sfi)) {
-            printError(
+            return options.refuse(
                 QStringLiteral("\"%1\" is not an SFI: two upper-case letters or digits and four digits")
                     .arg(sfi));
-            return EXIT_USAGE;
         }
     }
     if (!DisplayEmulator::isValidMac(parser.value(macOption), &settings.mac)) {
-        printError(QStringLiteral("\"%1\" is not a MAC address (six hexadecimal pairs joined by ':')")
-                       .arg(parser.value(macOption)));
-        return EXIT_USAGE;
+        return options.refuse(
+            QStringLiteral("\"%1\" is not a MAC address (six hexadecimal pairs joined by ':')")
+                .arg(parser.value(macOption)));
     }
     bool ok = false;
     settings.heartbeatSeconds = parser.value(heartbeatOption).toInt(&ok);
     if (!ok || settings.heartbeatSeconds < 0 || settings.heartbeatSeconds > DisplayCommand::MAX_SECONDS) {
-        printError(
+        return options.refuse(
             QStringLiteral("--heartbeat takes whole seconds, 0 to %1").arg(DisplayCommand::MAX_SECONDS));
-        return EXIT_USAGE;
     }
     qint64 exitAfterMs = -1;
     if (parser.isSet(exitAfterOption)) {
         const double seconds = parser.value(exitAfterOption).toDouble(&ok);
         if (!ok || !(seconds > 0 && seconds <= DisplayCommand::MAX_SECONDS)) {
-            printError(QStringLiteral("--exit-after takes seconds, more than 0 up to %1")
-                           .arg(DisplayCommand::MAX_SECONDS));
-            return EXIT_USAGE;
+            return options.refuse(QStringLiteral("--exit-after takes seconds, more than 0 up to %1")
+                                      .arg(DisplayCommand::MAX_SECONDS));
         }
         exitAfterMs = std::llround(seconds * 1000);
     }

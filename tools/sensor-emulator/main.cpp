@@ -1,16 +1,17 @@
 // sensor-emulator: the RV2 sensor at the far end of a pseudo-terminal, for running and
 // testing the unit without the hull sensor. Its command language: EmulatorCommands::helpText().
 //   sensor-emulator --root DIR [--script FILE] [--verbose] [--stw KN --sog KN ...]
+// --help shows every option; a wrong command line ends with status 2 before anything starts.
 #include "emulatorcommands.h"
 #include "emulatorscript.h"
 #include "emulatorterminal.h"
 #include "pathresolver.h"
+#include "programoptions.h"
 #include "sensoremulator.h"
 #include "signalwatcher.h"
 #include "tracetext.h"
 #include "tracewriter.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -39,10 +41,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sensor-emulator"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Emulates the RV2 sensor on a pseudo-terminal.\n\n") +
-                                     EmulatorCommands::helpText());
-    parser.addHelpOption();
+    ProgramOptions options(QStringLiteral("sensor-emulator"),
+                           QStringLiteral("Emulates the RV2 sensor on a pseudo-terminal.\n\n") +
+                               EmulatorCommands::helpText());
     const QCommandLineOption rootOption(
         QStringLiteral("root"),
         QStringLiteral("Link the line at DIR/dev/ttyS3, where the unit run with the "
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
                                            QStringLiteral("Also show what the emulator sends."));
     const QCommandLineOption dat5Option(QStringLiteral("dat5"),
                                         QStringLiteral("Also send the alternative water-track sentence."));
-    parser.addOptions({rootOption, linkOption, scriptOption, verboseOption, dat5Option});
+    options.addOptions({rootOption, linkOption, scriptOption, verboseOption, dat5Option});
     QList<QCommandLineOption> valueOptions;
     for (const QString& name : EmulatorCommands::valueNames()) {
         valueOptions.append(QCommandLineOption(
@@ -65,13 +66,13 @@ int main(int argc, char** argv)
             QStringLiteral("As 'set %1 VALUE'%2.")
                 .arg(name, name == QLatin1String("tilt") ? QStringLiteral(" (X,Y,Z)") : QString()),
             QStringLiteral("VALUE")));
-        parser.addOption(valueOptions.last());
+        options.addOption(valueOptions.last());
     }
-    parser.process(app);
-    if (!parser.positionalArguments().isEmpty() || (parser.isSet(rootOption) && parser.isSet(linkOption))) {
-        printError(QStringLiteral("give --root or --link, and no other arguments (see --help)"));
-        return 2;
-    }
+    if (const std::optional<int> status = options.parse(app.arguments()))
+        return *status;
+    const QCommandLineParser& parser = options.parser();
+    if (parser.isSet(rootOption) && parser.isSet(linkOption))
+        return options.refuse(QStringLiteral("give --root or --link, not both"));
 
     QFile out;
     out.open(stdout, QIODevice::WriteOnly);
@@ -89,10 +90,8 @@ int main(int argc, char** argv)
         value.replace(QLatin1Char(','), QLatin1Char(' '));
         const EmulatorCommands::Result result =
             commands.execute(QStringLiteral("set %1 %2").arg(option.names().constFirst(), value));
-        if (!result.ok) {
-            printError(result.message);
-            return 2;
-        }
+        if (!result.ok)
+            return options.refuse(result.message);
     }
     emulator.setDat5(parser.isSet(dat5Option));
 

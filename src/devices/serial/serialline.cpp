@@ -67,10 +67,9 @@ qint64 SerialLine::writeBounded(const QByteArray& bytes)
         const qint64 now = Clock::nowMs();
         if (m_lastDropLog == 0 || now - m_lastDropLog >= 60000) {
             m_lastDropLog = now;
-            Logger::instance()->append(QStringLiteral("Output overrun on %1, sentences dropped: %2")
-                                           .arg(m_path)
-                                           .arg(m_dropped),
-                                       LOG_WARNING);
+            Logger::instance()->append(
+                QStringLiteral("Output overrun on %1, sentences dropped: %2").arg(m_path).arg(m_dropped),
+                LOG_WARNING);
         }
         return 0;
     }
@@ -118,4 +117,22 @@ void SerialLine::slotRetryOpen()
     m_retryTimer.stop();
     Logger::instance()->append(QStringLiteral("Serial port reopened: ") + m_path, LOG_INFO);
     emit sigPortRestored(m_path);
+}
+
+QString SerialLine::discardedExcerpt(QStringView text)
+{
+    QString out;
+    const QStringView shown = text.left(DISCARD_EXCERPT_CHARS);
+    out.reserve(shown.size() * 6 + 24);
+    for (const QChar c : shown) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7f)
+            out += c;
+        else
+            out += QStringLiteral("<0x%1>").arg(static_cast<uint>(u), 2, 16, QLatin1Char('0'));
+    }
+    if (text.size() > shown.size())
+        out += QLatin1String("...");
+    out += QStringLiteral(" (%1 bytes)").arg(text.size());
+    return out;
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QStringView>
 
 class SerialLine : public QObject
 {
@@ -22,6 +23,11 @@ public:
     ~SerialLine() override;
 
     static bool isAcceptedBaud(int baud);
+    // What the service log shows of input that is thrown away: the first bytes with anything
+    // outside printable ASCII as <0xhh>, then the count, e.g. "ab<0x01>... (32822 bytes)". A
+    // babbling peer must not put its noise, or megabytes of it, into the log.
+    static QString discardedExcerpt(QStringView text);
+    static constexpr int DISCARD_EXCERPT_CHARS = 48;
     // Opens "/dev/<device>" (through the path root) at the given rate, 8N1, no flow control.
     bool open(const QString& device, int baud);
     void close();

@@ -87,7 +87,8 @@ void SerialReader::readNmeaPacket()
     buffer.append(QString::fromLatin1(port.readAll()));
     const qsizetype dollar = buffer.indexOf(QLatin1Char('$'));
     if (dollar < 0) {
-        Logger::instance()->append(QStringLiteral("discard nmea buff: ") + buffer, LOG_WARNING);
+        Logger::instance()->append(
+            QStringLiteral("discard nmea buff: ") + SerialLine::discardedExcerpt(buffer), LOG_WARNING);
         buffer.clear();
         return;
     }
@@ -95,7 +96,8 @@ void SerialReader::readNmeaPacket()
         buffer.remove(0, dollar);
     takeLines();
     if (buffer.size() > SerialLine::MAX_LINE_BUFFER) {
-        Logger::instance()->append(QStringLiteral("discard nmea buff: ") + buffer.left(82), LOG_WARNING);
+        Logger::instance()->append(
+            QStringLiteral("discard nmea buff: ") + SerialLine::discardedExcerpt(buffer), LOG_WARNING);
         buffer.clear();
     }
 }

@@ -123,8 +123,8 @@ void SerialSensor::repeatCFG()
     }
     const QString command = CFG_to_repeat;
     clearRepetition();
-    Logger::instance()->append(QStringLiteral("Sending: ") + command + QStringLiteral(" FAILED!!!!!!!!!!!!!!!!!!!!!!"),
-                               LOG_ERROR);
+    Logger::instance()->append(
+        QStringLiteral("Sending: ") + command + QStringLiteral(" FAILED!!!!!!!!!!!!!!!!!!!!!!"), LOG_ERROR);
 }
 
 void SerialSensor::slottReadNmeaPacket()
@@ -152,12 +152,16 @@ void SerialSensor::receiveNormalMode()
     buffer.append(QString::fromLatin1(bytes));
     const qsizetype dollar = buffer.indexOf(QLatin1Char('$'));
     if (dollar < 0) {
-        Logger::instance()->append(QStringLiteral("discard buffer from sensor: ") + buffer, LOG_WARNING);
+        Logger::instance()->append(QStringLiteral("discard buffer from sensor: ") +
+                                       SerialLine::discardedExcerpt(buffer),
+                                   LOG_WARNING);
         buffer.clear();
         return;
     }
     if (dollar > 0) {
-        Logger::instance()->append(QStringLiteral("Rejected message from sensor: ") + buffer.left(dollar), LOG_ERROR);
+        Logger::instance()->append(QStringLiteral("Rejected message from sensor: ") +
+                                       SerialLine::discardedExcerpt(QStringView(buffer).left(dollar)),
+                                   LOG_ERROR);
         buffer.remove(0, dollar);
     }
 
@@ -185,11 +189,14 @@ void SerialSensor::receiveNormalMode()
         emit receivedValidDataFromSensor();
         if (message->messageType() == QLatin1String("DAT"))
             emit sigReceivedDat();
-        if (bReceivingEnabled && isSignalConnected(QMetaMethod::fromSignal(&SerialSensor::receivedSerialNmea)))
+        if (bReceivingEnabled &&
+            isSignalConnected(QMetaMethod::fromSignal(&SerialSensor::receivedSerialNmea)))
             emit receivedSerialNmea(message.release());
     }
     if (buffer.size() > SerialLine::MAX_LINE_BUFFER) {
-        Logger::instance()->append(QStringLiteral("discard buffer from sensor: ") + buffer.left(82), LOG_WARNING);
+        Logger::instance()->append(QStringLiteral("discard buffer from sensor: ") +
+                                       SerialLine::discardedExcerpt(buffer),
+                                   LOG_WARNING);
         buffer.clear();
     }
 }

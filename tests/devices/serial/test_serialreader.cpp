@@ -53,6 +53,8 @@ TEST_F(SerialReaderTest, NoiseIsDroppedAndMalformedLinesStillArrive)
     processFor(100);
     EXPECT_TRUE(received.empty());
     EXPECT_TRUE(Logger::instance()->bufferedText().contains(QStringLiteral("discard nmea buff: xx")));
+    EXPECT_TRUE(Logger::instance()->bufferedText().contains(
+        QStringLiteral("discard nmea buff: xx<0x01><0x02> noise (10 bytes)")));
 
     pty.write("garbage$GPMTW,12.5,C*03\r\n$GPMTW,12.5,C*02\r\n");
     ASSERT_TRUE(processUntil([&] { return received.size() == 2; }));

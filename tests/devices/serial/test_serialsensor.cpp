@@ -121,11 +121,12 @@ TEST_P(SerialSensorHandshake, ConfirmsOnlyTheAwaitedByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, SerialSensorHandshake,
-    ::testing::Values(HandshakeCase{"xoff_confirms_mute", false, QByteArray("\x13$GPMTW,12.5,C*02\r\n"), true, true},
-                      HandshakeCase{"xon_confirms_unmute", true, QByteArray("\x11"), true, false},
-                      HandshakeCase{"xon_while_muting_is_ignored", false, QByteArray("\x11$GPMTW,12.5,C*02\r\n"),
-                                    false, false},
-                      HandshakeCase{"data_without_the_byte", false, QByteArray("$GPMTW,12.5,C*02\r\n"), false, false}),
+    ::testing::Values(
+        HandshakeCase{"xoff_confirms_mute", false, QByteArray("\x13$GPMTW,12.5,C*02\r\n"), true, true},
+        HandshakeCase{"xon_confirms_unmute", true, QByteArray("\x11"), true, false},
+        HandshakeCase{"xon_while_muting_is_ignored", false, QByteArray("\x11$GPMTW,12.5,C*02\r\n"), false,
+                      false},
+        HandshakeCase{"data_without_the_byte", false, QByteArray("$GPMTW,12.5,C*02\r\n"), false, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SerialSensorTest, InvalidLinesAreCountedAndStillDelivered)
@@ -133,12 +134,59 @@ TEST_F(SerialSensorTest, InvalidLinesAreCountedAndStillDelivered)
     QSignalSpy invalid(&sensor, &SerialSensor::receivedInvalidDataFromSensor);
     QSignalSpy valid(&sensor, &SerialSensor::receivedValidDataFromSensor);
     QSignalSpy dat(&sensor, &SerialSensor::sigReceivedDat);
-    pty.write("noise$PTRVDAT,4,+5.2,9,+5.1,9,+12.5,10,-20,980,+5.3,9,+5.2,9,23.4,23.6*65\r\n$PTRVDAT,4,*00\r\n");
+    pty.write(
+        "noise$PTRVDAT,4,+5.2,9,+5.1,9,+12.5,10,-20,980,+5.3,9,+5.2,9,23.4,23.6*65\r\n$PTRVDAT,4,*00\r\n");
     ASSERT_TRUE(processUntil([&] { return received.size() == 2; }));
     EXPECT_EQ(valid.count(), 2);
     EXPECT_EQ(invalid.count(), 1);
     EXPECT_EQ(dat.count(), 1);
-    EXPECT_TRUE(Logger::instance()->bufferedText().contains(QStringLiteral("Rejected message from sensor: noise")));
+    EXPECT_TRUE(
+        Logger::instance()->bufferedText().contains(QStringLiteral("Rejected message from sensor: noise")));
+}
+
+// A sensor that babbles binary fills the service log with one short, printable line per
+// discarded read, each with the count of what was dropped.
+TEST_F(SerialSensorTest, DiscardedNoiseIsLoggedAsABoundedEscapedExcerpt)
+{
+    const QString prefix = QStringLiteral("discard buffer from sensor: ");
+    const QString countEnd = QStringLiteral(" bytes)");
+    const qsizetype before = Logger::instance()->bufferedText().size();
+    QByteArray noise;
+    for (int i = 0; i < 20000; ++i)
+        noise += static_cast<char>(i % 7 == 0 ? 0x01 : (i % 11 == 0 ? '\n' : 'a' + i % 20));
+    // In pieces the terminal takes whole.
+    for (qsizetype at = 0; at < noise.size(); at += 1000) {
+        ASSERT_EQ(pty.write(noise.mid(at, 1000)), 1000);
+        processFor(10);
+    }
+
+    // The logged part of each line: the prefix up to the byte count (the log adds its own fields).
+    QStringList excerpts;
+    qint64 counted = 0;
+    processUntil([&] {
+        excerpts.clear();
+        counted = 0;
+        const QString text = Logger::instance()->bufferedText().mid(before);
+        for (qsizetype at = text.indexOf(prefix); at >= 0; at = text.indexOf(prefix, at + 1)) {
+            const qsizetype end = text.indexOf(countEnd, at);
+            const QString excerpt = text.mid(at, end < 0 ? 400 : end + countEnd.size() - at);
+            excerpts << excerpt;
+            counted += excerpt.mid(excerpt.lastIndexOf(QLatin1Char('(')) + 1)
+                           .section(QLatin1Char(' '), 0, 0)
+                           .toLongLong();
+        }
+        return counted >= noise.size();
+    });
+    ASSERT_FALSE(excerpts.isEmpty());
+    EXPECT_EQ(counted, noise.size()) << "every discarded byte is counted once";
+    for (const QString& excerpt : std::as_const(excerpts)) {
+        EXPECT_LE(excerpt.size(), 400) << excerpt.left(100).toStdString();
+        EXPECT_TRUE(excerpt.endsWith(countEnd)) << excerpt.left(100).toStdString();
+        for (const QChar c : excerpt)
+            ASSERT_TRUE(c.unicode() >= 0x20 && c.unicode() < 0x7f) << excerpt.toStdString();
+    }
+    EXPECT_TRUE(excerpts.first().startsWith(prefix + QStringLiteral("<0x01>bcdefg<0x01>")))
+        << excerpts.first().toStdString();
 }
 
 TEST_F(SerialSensorTest, RawModeCollectsBlocksAfterTheHeader)
