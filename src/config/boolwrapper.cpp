@@ -1,14 +1,6 @@
 #include "boolwrapper.h"
 
-BoolWrapper::BoolWrapper(bool value, QObject* parent) : QObject(parent), m_value(value) {}
-
-BoolWrapper::BoolWrapper(const BoolWrapper& other) : QObject(nullptr), m_value(other.m_value) {}
-
-BoolWrapper& BoolWrapper::operator=(const BoolWrapper& other)
-{
-    m_value = other.m_value;
-    return *this;
-}
+BoolWrapper::BoolWrapper(bool value, QObject* parent) : SetupRecord(parent), m_value(value) {}
 
 bool BoolWrapper::getValue() const
 {

@@ -2,19 +2,18 @@
 // "value", so its file reads { "value" : ... }.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 
 // A value object; used on the thread that owns it.
-class BoolWrapper : public QObject
+class BoolWrapper : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(bool value READ getValue WRITE setValue)
 
 public:
     explicit BoolWrapper(bool value = false, QObject* parent = nullptr);
-    // Copies carry the value only: no parent, no object name.
-    BoolWrapper(const BoolWrapper& other);
-    BoolWrapper& operator=(const BoolWrapper& other);
 
     bool getValue() const;
     void setValue(bool value);

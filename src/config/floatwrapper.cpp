@@ -1,14 +1,6 @@
 #include "floatwrapper.h"
 
-FloatWrapper::FloatWrapper(float value, QObject* parent) : QObject(parent), m_value(value) {}
-
-FloatWrapper::FloatWrapper(const FloatWrapper& other) : QObject(nullptr), m_value(other.m_value) {}
-
-FloatWrapper& FloatWrapper::operator=(const FloatWrapper& other)
-{
-    m_value = other.m_value;
-    return *this;
-}
+FloatWrapper::FloatWrapper(float value, QObject* parent) : SetupRecord(parent), m_value(value) {}
 
 float FloatWrapper::getValue() const
 {

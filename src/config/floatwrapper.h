@@ -2,19 +2,18 @@
 // "value", so its file reads { "value" : ... }.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 
 // A value object; used on the thread that owns it.
-class FloatWrapper : public QObject
+class FloatWrapper : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(float value READ getValue WRITE setValue)
 
 public:
     explicit FloatWrapper(float value = 0.0f, QObject* parent = nullptr);
-    // Copies carry the value only: no parent, no object name.
-    FloatWrapper(const FloatWrapper& other);
-    FloatWrapper& operator=(const FloatWrapper& other);
 
     float getValue() const;
     void setValue(float value);

@@ -1,14 +1,6 @@
 #include "intwrapper.h"
 
-IntWrapper::IntWrapper(int value, QObject* parent) : QObject(parent), m_value(value) {}
-
-IntWrapper::IntWrapper(const IntWrapper& other) : QObject(nullptr), m_value(other.m_value) {}
-
-IntWrapper& IntWrapper::operator=(const IntWrapper& other)
-{
-    m_value = other.m_value;
-    return *this;
-}
+IntWrapper::IntWrapper(int value, QObject* parent) : SetupRecord(parent), m_value(value) {}
 
 int IntWrapper::getValue() const
 {

@@ -2,19 +2,18 @@
 // "value", so its file reads { "value" : ... }.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 
 // A value object; used on the thread that owns it.
-class IntWrapper : public QObject
+class IntWrapper : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(int value READ getValue WRITE setValue)
 
 public:
     explicit IntWrapper(int value = 0, QObject* parent = nullptr);
-    // Copies carry the value only: no parent, no object name.
-    IntWrapper(const IntWrapper& other);
-    IntWrapper& operator=(const IntWrapper& other);
 
     int getValue() const;
     void setValue(int value);

@@ -4,6 +4,7 @@
 #include "commandrunner.h"
 #include "errorcounter.h"
 #include "gps_input.h"
+#include "handover.h"
 #include "heading.h"
 #include "ip_handler.h"
 #include "logger.h"
@@ -77,10 +78,7 @@ NmeaErrorCounter* ReceivedNmeaHandler::errorCounter()
 
 template <typename T, typename Signal> void ReceivedNmeaHandler::handOver(Signal signal, T* message)
 {
-    if (isSignalConnected(QMetaMethod::fromSignal(signal)))
-        emit(this->*signal)(message);
-    else
-        delete message;
+    handover::handOver(this, signal, std::unique_ptr<T>(message));
 }
 
 void ReceivedNmeaHandler::handleReceived(NmeaMessage* message)

@@ -244,11 +244,22 @@ bool IP_handler::changeIpAddress(const QString& address)
     }
     if (target.getIpAddress() == canonical)
         return true;
+    const QString fault = NetInterface::hostAddressFault(canonical, target.getNetmask());
+    if (!fault.isEmpty()) {
+        Logger::instance()->append(
+            QStringLiteral("Rejected IP address ") + canonical + QStringLiteral(": ") + fault, LOG_WARNING);
+        return false;
+    }
+    const NetInterface before = target;
     target.setInterfaceIp(canonical);
     target.applyDefaultGateway();
     qCInfo(lcIpHandler).noquote() << target.getHumanReadableName() << "address" << canonical << "gateway"
                                   << target.getDefGateway();
-    return saveInterface();
+    if (saveInterface())
+        return true;
+    // The file still holds the old configuration, so the interface keeps the old address too.
+    target = before;
+    return false;
 }
 
 bool IP_handler::changeMacAddress(const QString& mac)

@@ -46,8 +46,10 @@ public:
     // only eth1 exists.
     NetInterface& primaryInterface();
     // Gives the unit's interface a new address and its default gateway and saves when the
-    // address differs from the current one. A malformed address is logged and changes
-    // nothing. True when the configuration holds the address afterwards.
+    // address differs from the current one. A malformed address, or one the interface cannot
+    // use (NetInterface::hostAddressFault), is logged and changes nothing; when the file
+    // cannot be written the interface keeps its old address. True when the configuration
+    // holds the address afterwards.
     bool changeIpAddress(const QString& address);
     // Gives both interfaces the MAC address found in the text ("-" or ":" separated, or
     // twelve hexadecimal digits without separators; upper case) and saves. A text without

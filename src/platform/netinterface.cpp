@@ -38,6 +38,35 @@ QString NetInterface::canonicalIpv4(const QString& text)
     return QStringLiteral("%1.%2.%3.%4").arg(o[0]).arg(o[1]).arg(o[2]).arg(o[3]);
 }
 
+QString NetInterface::hostAddressFault(const QString& address, const QString& netmask)
+{
+    int a[4];
+    int n[4];
+    if (!octets(address, a))
+        return QStringLiteral("not an address");
+    if (!octets(netmask, n))
+        return QStringLiteral("no netmask on the interface");
+    const quint32 host = static_cast<quint32>(a[0]) << 24 | static_cast<quint32>(a[1]) << 16 |
+                         static_cast<quint32>(a[2]) << 8 | static_cast<quint32>(a[3]);
+    const quint32 mask = static_cast<quint32>(n[0]) << 24 | static_cast<quint32>(n[1]) << 16 |
+                         static_cast<quint32>(n[2]) << 8 | static_cast<quint32>(n[3]);
+    if (a[0] == 0)
+        return QStringLiteral("unspecified address");
+    if (a[0] == 127)
+        return QStringLiteral("loopback address");
+    if (a[0] >= 224)
+        return QStringLiteral("multicast, reserved or broadcast address");
+    // A contiguous mask is ones then zeros: its complement plus one is a power of two.
+    const quint32 hostBits = ~mask;
+    if ((hostBits & (hostBits + 1u)) != 0)
+        return QStringLiteral("netmask with holes");
+    if ((host & hostBits) == 0)
+        return QStringLiteral("network address of its subnet");
+    if ((host & hostBits) == hostBits)
+        return QStringLiteral("broadcast address of its subnet");
+    return QString();
+}
+
 QString NetInterface::canonicalMac(const QString& text)
 {
     const QRegularExpressionMatch m = IP_handler::MAC_REGEX.match(text);

@@ -37,6 +37,11 @@ public:
     // "10.001.2.3" -> "10.1.2.3"; empty for anything that is not four decimal octets 0-255
     // (no blanks, signs or line ends around them).
     static QString canonicalIpv4(const QString& text);
+    // Empty when an interface with this netmask can take the address as its own; otherwise
+    // why not: not a dotted quad, unspecified (0.x.x.x), loopback (127.x.x.x), multicast or
+    // reserved (224.0.0.0 and above, the broadcast address among them), a netmask that is not
+    // a run of ones followed by zeros, or the network or broadcast address of its own subnet.
+    static QString hostAddressFault(const QString& address, const QString& netmask);
     // The MAC address inside the text with ":" separators, or empty.
     static QString canonicalMac(const QString& text);
 

@@ -24,26 +24,86 @@ DisplayUnits& displayUnits()
 }
 } // namespace
 
-float UnitConverter::mpsToKn(float v) { return v * SECONDS_IN_HOUR / METERS_IN_NAUTICAL_MILE; }
-float UnitConverter::knToMps(float v) { return v * METERS_IN_NAUTICAL_MILE / SECONDS_IN_HOUR; }
-float UnitConverter::mpsToKmh(float v) { return v * SECONDS_IN_HOUR / METERS_IN_KILOMETRE; }
-float UnitConverter::kmhToMps(float v) { return v * METERS_IN_KILOMETRE / SECONDS_IN_HOUR; }
-float UnitConverter::mpsToMiph(float v) { return v * SECONDS_IN_HOUR / METERS_IN_MILE; }
-float UnitConverter::miphToMps(float v) { return v * METERS_IN_MILE / SECONDS_IN_HOUR; }
-float UnitConverter::knToKmh(float v) { return mpsToKmh(knToMps(v)); }
-float UnitConverter::kmhToKn(float v) { return mpsToKn(kmhToMps(v)); }
-float UnitConverter::knToMiph(float v) { return mpsToMiph(knToMps(v)); }
-float UnitConverter::miphToKn(float v) { return mpsToKn(miphToMps(v)); }
-float UnitConverter::kmhToMiph(float v) { return mpsToMiph(kmhToMps(v)); }
-float UnitConverter::miphToKmh(float v) { return mpsToKmh(miphToMps(v)); }
-float UnitConverter::mToFt(float v) { return v / METERS_IN_FOOT; }
-float UnitConverter::ftToM(float v) { return v * METERS_IN_FOOT; }
-float UnitConverter::mToFtm(float v) { return v / METERS_IN_FATHOM; }
-float UnitConverter::ftmToM(float v) { return v * METERS_IN_FATHOM; }
-float UnitConverter::ftToFtm(float v) { return mToFtm(ftToM(v)); }
-float UnitConverter::ftmToFt(float v) { return mToFt(ftmToM(v)); }
-float UnitConverter::degToRad(float v) { return v * PI / 180.0f; }
-float UnitConverter::radToDeg(float v) { return v * 180.0f / PI; }
+float UnitConverter::mpsToKn(float v)
+{
+    return v * SECONDS_IN_HOUR / METERS_IN_NAUTICAL_MILE;
+}
+float UnitConverter::knToMps(float v)
+{
+    return v * METERS_IN_NAUTICAL_MILE / SECONDS_IN_HOUR;
+}
+float UnitConverter::mpsToKmh(float v)
+{
+    return v * SECONDS_IN_HOUR / METERS_IN_KILOMETRE;
+}
+float UnitConverter::kmhToMps(float v)
+{
+    return v * METERS_IN_KILOMETRE / SECONDS_IN_HOUR;
+}
+float UnitConverter::mpsToMiph(float v)
+{
+    return v * SECONDS_IN_HOUR / METERS_IN_MILE;
+}
+float UnitConverter::miphToMps(float v)
+{
+    return v * METERS_IN_MILE / SECONDS_IN_HOUR;
+}
+float UnitConverter::knToKmh(float v)
+{
+    return mpsToKmh(knToMps(v));
+}
+float UnitConverter::kmhToKn(float v)
+{
+    return mpsToKn(kmhToMps(v));
+}
+float UnitConverter::knToMiph(float v)
+{
+    return mpsToMiph(knToMps(v));
+}
+float UnitConverter::miphToKn(float v)
+{
+    return mpsToKn(miphToMps(v));
+}
+float UnitConverter::kmhToMiph(float v)
+{
+    return mpsToMiph(kmhToMps(v));
+}
+float UnitConverter::miphToKmh(float v)
+{
+    return mpsToKmh(miphToMps(v));
+}
+float UnitConverter::mToFt(float v)
+{
+    return v / METERS_IN_FOOT;
+}
+float UnitConverter::ftToM(float v)
+{
+    return v * METERS_IN_FOOT;
+}
+float UnitConverter::mToFtm(float v)
+{
+    return v / METERS_IN_FATHOM;
+}
+float UnitConverter::ftmToM(float v)
+{
+    return v * METERS_IN_FATHOM;
+}
+float UnitConverter::ftToFtm(float v)
+{
+    return mToFtm(ftToM(v));
+}
+float UnitConverter::ftmToFt(float v)
+{
+    return mToFt(ftmToM(v));
+}
+float UnitConverter::degToRad(float v)
+{
+    return v * PI / 180.0f;
+}
+float UnitConverter::radToDeg(float v)
+{
+    return v * 180.0f / PI;
+}
 
 float UnitConverter::speedToDefault(float value, const QString& unit)
 {
@@ -93,7 +153,9 @@ int UnitConverter::floatToInt(float value, float scale)
 {
     if (value == FLT_MAX)
         return INT_MAX;
-    const double scaled = std::trunc(static_cast<double>(value) * static_cast<double>(scale));
+    // Rounded, halves away from zero: a value that came in as an integer (0.7 from 7 tenths,
+    // stored as 0.69999999) goes out as the same integer, which cutting would not give.
+    const double scaled = std::round(static_cast<double>(value) * static_cast<double>(scale));
     if (std::isnan(scaled))
         return INT_MAX;
     // Saturate one below the marker so that a real value never reads as "missing".
@@ -111,8 +173,14 @@ float UnitConverter::intToFloat(int value, float scale)
     return static_cast<float>(static_cast<double>(value) / static_cast<double>(scale));
 }
 
-int UnitConverter::floatToInt3(float value) { return floatToInt(value, 1000.0f); }
-float UnitConverter::intToFloat3(int value) { return intToFloat(value, 1000.0f); }
+int UnitConverter::floatToInt3(float value)
+{
+    return floatToInt(value, 1000.0f);
+}
+float UnitConverter::intToFloat3(int value)
+{
+    return intToFloat(value, 1000.0f);
+}
 
 void UnitConverter::setDisplayUnits(const QString& speedUnit, const QString& depthUnit)
 {

@@ -43,7 +43,10 @@ public:
     static float lengthToDefault(float value, const QString& unit);
     static float lengthFromDefault(float value, const QString& unit);
 
+    // value × scale rounded to the nearest integer (halves away from zero, saturating below
+    // the marker); the float marker (and NaN) gives the integer marker.
     static int floatToInt(float value, float scale);
+    // value / scale; the integer marker gives the float marker.
     static float intToFloat(int value, float scale);
     static int floatToInt3(float value);
     static float intToFloat3(int value);

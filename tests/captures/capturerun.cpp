@@ -1,6 +1,7 @@
 #include "capturerun.h"
 
 #include "clock.h"
+#include "default_channels_config.h"
 #include "i2cbus.h"
 #include "ip_handler.h"
 #include "logger.h"
@@ -71,7 +72,7 @@ struct Input
 class Bench
 {
 public:
-    bool start(bool sensorOff, bool withLog, QString* error)
+    bool start(bool sensorOff, bool withLog, bool everySentence, QString* error)
     {
         logLines = withLog;
         if (!root.isValid()) {
@@ -103,6 +104,15 @@ public:
         UDP_61162_450::resetInstance();
         UDP_61162_450::setMulticastLoopback(true);
         UDP_61162_450::setMulticastInterfaceName(QStringLiteral("lo"));
+        if (everySentence) {
+            Outpu_Channels_Setup& channels = SystemSetup::getInstance()->getOutputChannelsSetup();
+            for (const QString& channel : Default_Channels_config::channelList) {
+                for (const QString& type : Default_Channels_config::typeList)
+                    channels.setEnabled(channel, type, true);
+            }
+            channels.setChannelBaudRate(QStringLiteral("Nmea_1"), 38400);
+            channels.setChannelBaudRate(QStringLiteral("Nmea_2"), 38400);
+        }
         if (sensorOff)
             SystemSetup::getInstance()->getRv2Setup().setOutputParams(QStringLiteral("SAT LOG"));
 
@@ -245,11 +255,11 @@ private:
         // A full buffer starts again from nothing.
         const QString fresh = buffered.size() >= logSeen ? buffered.mid(logSeen) : buffered;
         logSeen = buffered.size();
-        // The temporary root differs from run to run; the transcript names it ROOT.
-        for (QString line : fresh.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            transcript << QStringLiteral("%1 log %2")
-                              .arg(now())
-                              .arg(escape(line.replace(root.path(), QStringLiteral("ROOT")).trimmed().toLatin1()));
+        for (QString line : fresh.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            // The temporary root differs from run to run.
+            line.replace(root.path(), QStringLiteral("ROOT"));
+            transcript << QStringLiteral("%1 log %2").arg(now()).arg(escape(line.trimmed().toLatin1()));
+        }
     }
 
     bool logLines = false;
@@ -347,6 +357,7 @@ CaptureResult runCapture(const QString& logPath)
     QList<Input> inputs;
     bool sensorOff = false;
     bool withLog = false;
+    bool everySentence = false;
     for (const QString& raw : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
@@ -356,6 +367,8 @@ CaptureResult runCapture(const QString& logPath)
                 sensorOff = true;
             if (line.startsWith(QLatin1String("# log: yes")))
                 withLog = true;
+            if (line.startsWith(QLatin1String("# every-sentence: yes")))
+                everySentence = true;
             continue;
         }
         Input input;
@@ -364,7 +377,7 @@ CaptureResult runCapture(const QString& logPath)
         inputs << input;
     }
     Bench bench;
-    if (!bench.start(sensorOff, withLog, &result.error))
+    if (!bench.start(sensorOff, withLog, everySentence, &result.error))
         return result;
     for (const Input& input : inputs) {
         bench.runTo(input.at);

@@ -12,6 +12,7 @@
 // A sentence without "*hh" gets its checksum here. <ms> counts from the unit's start.
 // Header keys that change the run (others are notes):
 //   # sensor-off: yes                 the setup's output mode is "SAT LOG" (no sensor power)
+//   # every-sentence: yes             every sentence type on every channel, serial at 38400
 //   # log: yes                        the service log's lines join the transcript ("log")
 //
 // The transcript (.chk) has one line per output: "<ms> <channel> <text>", channel "sensor",

@@ -1,7 +1,8 @@
 // The configuration commands of the displays as the system setup receives them: what is
 // stored, the sentence that answers, the signals, and the commands that are refused whole.
-#include "ip_handler.h"
+#include "clock.h"
 #include "deviceinfo.h"
+#include "ip_handler.h"
 #include "logger.h"
 #include "msgicm.h"
 #include "msgidm.h"
@@ -13,6 +14,7 @@
 #include "systemconfiguration.h"
 #include "systemsetup.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QMap>
 #include <QSignalSpy>
@@ -99,7 +101,9 @@ class SystemSetupCommand : public SystemSetupTest, public ::testing::WithParamIn
 const QList<int> Rv2Values = {35, 255, 2000, 102, 500000, 30, 12, 1, 0, 0, 4, 1, 25, 0, 0, 0, 0, 1, 0, 0, 3};
 
 const CommandRow CommandRows[] = {
-    {"AlertLimitsStoredInHundredthsAndEchoed", 12, {1250, 500, 2000, 100, 300, 0, 1000, 50},
+    {"AlertLimitsStoredInHundredthsAndEchoed",
+     12,
+     {1250, 500, 2000, 100, 300, 0, 1000, 50},
      icmText(12, {1250, 500, 2000, 100, 300, 0, 1000, 50}),
      [](SystemSetup& s) {
          const AlarmLimits_Setup& a = s.getAlarmLimitsSetup();
@@ -107,7 +111,9 @@ const CommandRow CommandRows[] = {
                 a.getSpeedLevelLow2() == 0.5f;
      },
      nullptr},
-    {"AlertIdentifiersStoredAndAnswered", 13, {300, 301, 302, 303, 304, 1, 10},
+    {"AlertIdentifiersStoredAndAnswered",
+     13,
+     {300, 301, 302, 303, 304, 1, 10},
      icmText(13, {300, 301, 302, 303, 304, 1, 10}),
      [](SystemSetup& s) {
          const AlarmIDs_Setup& a = s.getAlarmIDsSetup();
@@ -115,7 +121,9 @@ const CommandRow CommandRows[] = {
                 a.getEscalationTime() == 10;
      },
      nullptr},
-    {"CalibrationStoredAndEchoed", 25, {150, 200, 1, -50, 30, 500, 520, 2000, 2010, 0, 1},
+    {"CalibrationStoredAndEchoed",
+     25,
+     {150, 200, 1, -50, 30, 500, 520, 2000, 2010, 0, 1},
      icmText(25, {150, 200, 1, -50, 30, 500, 520, 2000, 2010, 0, 1}),
      [](SystemSetup& s) {
          const calibration& c = s.getCalibration();
@@ -123,9 +131,13 @@ const CommandRow CommandRows[] = {
                 c.getPitch() == -0.5f && c.getMeasuredTemp2() == 20.1f && c.getStopOnGPS();
      },
      "sigCalibrationCoefsChanged"},
-    {"StwAveragingTimesStoredAndAnswered", 39, {40, 20}, icmText(39, {40, 20}),
+    {"StwAveragingTimesStoredAndAnswered",
+     39,
+     {40, 20},
+     icmText(39, {40, 20}),
      [](SystemSetup& s) {
-         return s.getRv2Setup().getStwAveragingTime() == 40 && s.getRv2Setup().getStwLowSpeedAveragingTime() == 20 &&
+         return s.getRv2Setup().getStwAveragingTime() == 40 &&
+                s.getRv2Setup().getStwLowSpeedAveragingTime() == 20 &&
                 s.getRv2Setup().getSetup2ReceivedFlag();
      },
      nullptr},
@@ -139,9 +151,18 @@ const CommandRow CommandRows[] = {
                 s.getAlarmIDsSetup().getStwOn() && r.getSetupReceivedFlag();
      },
      "sigMaxVesselSpeedChanged"},
-    {"ResetLevelZeroConfirmed", 8, {0}, icmText(8, {0, 2}), [](SystemSetup&) { return true; },
+    {"ResetLevelZeroConfirmed",
+     8,
+     {0},
+     icmText(8, {0, 2}),
+     [](SystemSetup&) { return true; },
      "sigResetToDefaults"},
-    {"SensorTimerReceivedChangesNothing", 36, {1234, 5, 6}, QString(), [](SystemSetup&) { return true; }, nullptr},
+    {"SensorTimerReceivedChangesNothing",
+     36,
+     {1234, 5, 6},
+     QString(),
+     [](SystemSetup&) { return true; },
+     nullptr},
     {"UnknownCommandIgnored", 50, {1, 2, 3}, QString(), [](SystemSetup&) { return true; }, nullptr},
 };
 
@@ -162,9 +183,10 @@ TEST_P(SystemSetupCommand, StoresAnswersAndSignals)
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent[0], row.answer);
     } else if (row.number == RV2setupCommand) {
-        ASSERT_EQ(sent.size(), 1);
+        // A new tonnage brings new averaging periods: their command 39 first, then command 11.
+        std::unique_ptr<MsgICM> periods(setup->createRv2SetupMsg2());
         std::unique_ptr<MsgICM> expected(setup->createRv2SetupMsg());
-        EXPECT_EQ(sent[0], expected->getMsgBuffer());
+        EXPECT_EQ(sent, QStringList({periods->getMsgBuffer(), expected->getMsgBuffer()}));
     } else {
         EXPECT_TRUE(sent.isEmpty()) << sent.join(QString()).toStdString();
     }
@@ -201,16 +223,36 @@ const RefusedRow RefusedRows[] = {
     {"MainUnitNegativeSerial", 10, {172, 16, 5, 30, 7, 3, 65, 83, 5, -1, 1, 0, 14, 5, 66, 1}},
     {"VesselSetupTwentyValues", 11, Rv2Values.mid(0, 20)},
     {"VesselSetupTwentyTwoValues", 11, Rv2Values + QList<int>{0}},
-    {"VesselSetupUnknownOutputMode", 11,
-     {35, 255, 2000, 102, 500000, 30, 12, 1, 0, 0, 4, 1, 25, 0, 0, 0, 0, 7, 0, 0, 3}},
-    {"VesselSetupValueMissing", 11,
-     {35, NMEA_NA_INT, 2000, 102, 500000, 30, 12, 1, 0, 0, 4, 1, 25, 0, 0, 0, 0, 1, 0, 0, 3}},
+    {"VesselSetupUnknownOutputMode", 11, {35, 255, 2000, 102, 500000, 30, 12, 1, 0, 0, 4,
+                                          1,  25,  0,    0,   0,      0,  7,  0, 0, 3}},
+    {"VesselSetupValueMissing", 11, {35, NMEA_NA_INT, 2000, 102, 500000, 30, 12, 1, 0, 0, 4,
+                                     1,  25,          0,    0,   0,      0,  1,  0, 0, 3}},
     {"ResetWithoutLevel", 8, {}},
     {"ResetUnknownLevel", 8, {5}},
     {"OutputChannelTooShort", 15, {0, 38400}},
     {"AuxFunctionsOneShort", 14, {0, 0, 1, 1, 0, 2, 2, 0}},
     {"StandbyWithoutValue", 9, {}},
     {"SimulationOneShort", 7, {1, 0, 1, 500, 0, 1}},
+    // Values the unit cannot use: the whole command is refused.
+    {"AlertLimitsNegative", 12, {-500, -500, -500, -500, -500, -500, -500, -500}},
+    {"AlertLimitOneAboveRange", 12, {1250, 500, 2000, 100, 300, 0, 10000, 50}},
+    {"AlertEscalationZeroMinutes", 13, {300, 301, 302, 303, 304, 1, 0}},
+    {"AlertIdentifierNegative", 13, {300, -1, 302, 303, 304, 1, 10}},
+    {"CalibrationPitchBeyondARightAngle", 25, {150, 200, 1, -9050, 30, 500, 520, 2000, 2010, 0, 1}},
+    {"CalibrationTemperatureOfBoilingWater", 25, {150, 200, 1, -50, 30, 10000, 520, 2000, 2010, 0, 1}},
+    {"StwAveragingZeroSeconds", 39, {0, 20}},
+    {"VesselDraftNegative", 11, {-35, 255, 2000, 102, 500000, 30, 12, 1, 0, 0, 4,
+                                 1,   25,  0,    0,   0,      0,  1,  0, 0, 3}},
+    {"VesselPingLengthThree", 11, {35, 255, 2000, 102, 500000, 30, 12, 1, 0, 0, 3,
+                                   1,  25,  0,    0,   0,      0,  1,  0, 0, 3}},
+    {"VesselCurrentCorrectionUnknown", 11, {35, 255, 2000, 102, 500000, 30, 12, 9, 0, 0, 4,
+                                            1,  25,  0,    0,   0,      0,  1,  0, 0, 3}},
+    {"VesselSamplingDistanceThreeDigits", 11, {35, 255, 2000, 102, 500000, 30, 12, 1, 0, 0,  4,
+                                               1,  25,  0,    0,   0,      0,  1,  0, 0, 100}},
+    {"MainUnitHardwareNumberNegative", 10, {172, 16, 5, 30, 7, 3, 65, 83, 5, 1234, 1, 0, 14, 5, 66, -99999}},
+    {"MainUnitHardwareLetterNotALetter", 10, {172, 16, 5, 30, 7, 3, 65, 83, 5, 1234, 1, 0, 14, 5, 35, 1}},
+    {"MainUnitLocalNumberFiveDigits", 10, {172, 16, 5, 30, 12345, 3, 65, 83, 5, 1234, 1, 0, 14, 5, 66, 1}},
+    {"MainUnitAlertLetterLowerCase", 10, {172, 16, 5, 30, 7, 3, 97, 83, 5, 1234, 1, 0, 14, 5, 66, 1}},
 };
 
 TEST_P(SystemSetupRefused, WritesNothingAndNeverEchoes)
@@ -245,8 +287,105 @@ TEST_F(SystemSetupTest, VesselSetupWithTwentyValuesChangesNothingAndSendsNothing
     EXPECT_TRUE(sent.isEmpty());
 }
 
+TEST_F(SystemSetupTest, NegativeAlertLimitsAreAnsweredWithTheLimitsInForce)
+{
+    std::unique_ptr<MsgICM> stored(setup->createAllSetupMsg());
+    command(12, {-500, -500, -500, -500, -500, -500, -500, -500});
+    EXPECT_EQ(setup->getAlarmLimitsSetup().getStwHighLimit(), 0.0f);
+    EXPECT_EQ(setup->getAlarmLimitsSetup().getSpeedLevelHigh1(), 5.0f);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], stored->getMsgBuffer());
+}
+
+TEST_F(SystemSetupTest, NegativeHardwareNumberKeepsTheRevisionThatIsSent)
+{
+    command(10, {172, 16, 5, 20, 101, 3, 65, 83, 101, 99999, 1, 0, 14, 5, 66, -99999});
+    EXPECT_EQ(setup->getMx44Setup().getHwVersion(), QStringLiteral("B1"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], icmText(10, {172, 16, 5, 20, 101, 3, 65, 83, 101, 99999, 1, 0, 14, 5, 66, 1}));
+}
+
 // ---------------------------------------------------------------------------------------
 // Main-unit setup
+
+struct AddressRow
+{
+    const char* name;
+    QList<int> octets;
+};
+
+// Addresses an interface on 172.16.5.20/24 cannot take: the unit would drop off the network.
+const AddressRow UnusableAddresses[] = {
+    {"Unspecified", {0, 0, 0, 0}},
+    {"Broadcast", {255, 255, 255, 255}},
+    {"MulticastGroupOfTheDisplays", {239, 192, 0, 4}},
+    {"Loopback", {127, 0, 0, 1}},
+    {"NetworkAddressOfTheSubnet", {172, 16, 5, 0}},
+    {"BroadcastAddressOfTheSubnet", {172, 16, 5, 255}},
+};
+
+class SystemSetupUnusableAddress : public SystemSetupTest, public ::testing::WithParamInterface<AddressRow>
+{
+};
+
+TEST_P(SystemSetupUnusableAddress, IsRefusedBeforeTheNetworkIsTouched)
+{
+    const QMap<QString, QByteArray> before = unitFiles();
+    QList<int> values = GetParam().octets;
+    values += QList<int>{101, 3, 65, 83, 101, 99999, 1, 0, 14, 5, 66, 1};
+    command(10, values);
+    EXPECT_EQ(unitFiles(), before);
+    EXPECT_FALSE(root.commands().contains("S40network")) << root.commands().toStdString();
+    EXPECT_EQ(setup->getMx44Setup().getIpAddress(), QStringLiteral("172.16.5.20"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], icmText(10, {172, 16, 5, 20, 101, 3, 65, 83, 101, 99999, 1, 0, 14, 5, 66, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SystemSetupUnusableAddress, ::testing::ValuesIn(UnusableAddresses),
+                         rowName<AddressRow>);
+
+TEST(SystemSetupNetmask, AnInterfaceWithAHoleInItsNetmaskTakesNoNewAddress)
+{
+    SystemConfiguration::reset();
+    SandboxRoot root;
+    root.write(
+        QStringLiteral("/sim/net.json"),
+        R"({"eth0": {"address": "172.16.5.20", "netmask": "255.0.255.0", "mac": "00:1E:C0:12:34:56"}})");
+    root.mkdir(QStringLiteral("/etc/network"));
+    IP_handler ip(std::make_unique<SandboxNetInterfaceSource>());
+    ip.readIterfaces();
+    SystemSetup setup(&ip);
+    setup.slotSystemSetupMessage(
+        new MsgICM(10, {172, 16, 5, 30, 101, 3, 65, 83, 101, 99999, 1, 0, 14, 5, 66, 1}));
+    EXPECT_EQ(setup.getMx44Setup().getIpAddress(), QStringLiteral("172.16.5.20"));
+    EXPECT_FALSE(root.exists(QStringLiteral("/etc/network/interfaces")));
+    SystemConfiguration::reset();
+}
+
+TEST_F(SystemSetupTest, ConnectionInfoWithTheUnspecifiedAddressIsRefused)
+{
+    setup->updateConnectionInfo(QStringLiteral("AFT"), QStringLiteral("0.0.0.0"), QString(),
+                                QStringLiteral("0042"), 4);
+    EXPECT_EQ(setup->getMx44Setup().getIpAddress(), QStringLiteral("172.16.5.20"));
+    EXPECT_EQ(setup->getMx44Setup().getLocalID(), QStringLiteral("VD0101"));
+    EXPECT_FALSE(root.commands().contains("S40network"));
+}
+
+TEST_F(SystemSetupTest, UnwritableNetworkFileStoresNothingAndAnswersWithTheAddressInForce)
+{
+    // A file where the folder should be: the configuration cannot be written.
+    ASSERT_TRUE(QDir(root.path(QStringLiteral("/etc/network"))).removeRecursively());
+    root.write(QStringLiteral("/etc/network"), "not a folder");
+    const QByteArray stored = root.read(QStringLiteral("/opt/setup_files/mx44_setup"));
+    command(10, {172, 16, 5, 30, 7, 3, 65, 83, 101, 99999, 1, 0, 14, 5, 66, 1});
+    EXPECT_EQ(setup->getMx44Setup().getIpAddress(), QStringLiteral("172.16.5.20"));
+    EXPECT_EQ(setup->getMx44Setup().getLocalID(), QStringLiteral("VD0101"));
+    EXPECT_EQ(ip->primaryInterface().getIpAddress(), QStringLiteral("172.16.5.20"));
+    EXPECT_EQ(root.read(QStringLiteral("/opt/setup_files/mx44_setup")), stored);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], icmText(10, {172, 16, 5, 20, 101, 3, 65, 83, 101, 99999, 1, 0, 14, 5, 66, 1}));
+    EXPECT_TRUE(Logger::instance()->bufferedText().contains(QLatin1String("network configuration")));
+}
 
 TEST_F(SystemSetupTest, LocalNumberSevenGivesIdentifierVD0007)
 {
@@ -286,7 +425,8 @@ TEST_F(SystemSetupTest, ShortFormCarriesTheHardwareRevisionAtThirteen)
 TEST_F(SystemSetupTest, UnitNamesAreStoredAndAnswered)
 {
     QSignalSpy changed(setup.get(), &SystemSetup::sigSetupChanged);
-    setup->slotSystemSetupMessage(new MsgIDM(10, {QStringLiteral("BRIDGE"), QStringLiteral("RX"), QStringLiteral("OFF")}));
+    setup->slotSystemSetupMessage(
+        new MsgIDM(10, {QStringLiteral("BRIDGE"), QStringLiteral("RX"), QStringLiteral("OFF")}));
     EXPECT_EQ(setup->getMx44Setup().getUnitName(), QStringLiteral("BRIDGE"));
     EXPECT_FALSE(setup->getMx44Setup().getLowSpeedGPS_Correction());
     ASSERT_EQ(sent.size(), 1);
@@ -295,8 +435,70 @@ TEST_F(SystemSetupTest, UnitNamesAreStoredAndAnswered)
     EXPECT_EQ(changed[0][0].toInt(), 0);
 }
 
+struct NamesRow
+{
+    const char* name;
+    QStringList values;
+};
+
+const NamesRow RefusedNames[] = {
+    {"UnitNameClimbingOutOfItsFolder", {"../../etc", "RX", "OFF"}},
+    {"DimmingSettingOfSeventeenCharacters", {"BRIDGE", "ABCDEFGHIJKLMNOPQ", "OFF"}},
+};
+
+class SystemSetupRefusedNames : public SystemSetupTest, public ::testing::WithParamInterface<NamesRow>
+{
+};
+
+TEST_P(SystemSetupRefusedNames, NothingOfTheCommandIsStoredAndTheNamesInForceAreSent)
+{
+    const QByteArray stored = root.read(QStringLiteral("/opt/setup_files/mx44_setup"));
+    std::unique_ptr<MsgIDM> inForce(setup->createJbSetupMsgIDM());
+    setup->slotSystemSetupMessage(new MsgIDM(10, GetParam().values));
+    EXPECT_EQ(setup->getMx44Setup().getUnitName(), QStringLiteral("Main Unit"));
+    EXPECT_EQ(setup->getMx44Setup().getRemoteDDC(), QStringLiteral("OFF"));
+    EXPECT_TRUE(setup->getMx44Setup().getLowSpeedGPS_Correction());
+    EXPECT_EQ(root.read(QStringLiteral("/opt/setup_files/mx44_setup")), stored);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], inForce->getMsgBuffer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SystemSetupRefusedNames, ::testing::ValuesIn(RefusedNames), rowName<NamesRow>);
+
 // ---------------------------------------------------------------------------------------
 // Vessel setup, output channels, reset
+
+TEST_F(SystemSetupTest, TonnageChangeAnswersWithTheNewStwAveragingToo)
+{
+    command(11, Rv2Values); // 50000 t: 30/15 s STW averaging
+    ASSERT_EQ(setup->getRv2Setup().getStwAveragingTime(), 30);
+    sent.clear();
+    QList<int> values = Rv2Values;
+    values[4] = 10000; // 1000 t
+    command(11, values);
+    EXPECT_EQ(setup->getRv2Setup().getStwAveragingTime(), 25);
+    EXPECT_TRUE(sent.contains(icmText(39, {25, 10}))) << sent.join(QString()).toStdString();
+    std::unique_ptr<MsgICM> answer(setup->createRv2SetupMsg());
+    EXPECT_TRUE(sent.contains(answer->getMsgBuffer()));
+}
+
+TEST_F(SystemSetupTest, RefusedChannelSetupIsAnsweredWithTheChannelInForce)
+{
+    QList<int> values = setup->getOutputChannelsSetup().getChannelSetupParameters(QStringLiteral("Nmea_2"));
+    const QList<int> inForce = values;
+    values[1] = 12345; // no port runs at this rate
+    command(15, values);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], icmText(15, inForce));
+}
+
+TEST_F(SystemSetupTest, ChannelSetupForAnUnknownChannelIsAnsweredWithEveryChannel)
+{
+    command(15, {7, 4800, 0, 0});
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_TRUE(sent[0].startsWith(QLatin1String("$PTRVICM,0,15,0,")));
+    EXPECT_TRUE(sent[2].startsWith(QLatin1String("$PTRVICM,0,15,2,")));
+}
 
 TEST_F(SystemSetupTest, LeavingSatLogStoresAnswersThenExitsWithZero)
 {
@@ -310,7 +512,7 @@ TEST_F(SystemSetupTest, LeavingSatLogStoresAnswersThenExitsWithZero)
     command(11, Rv2Values);
     EXPECT_EQ(setup->getRv2Setup().getOutputParams(), QStringLiteral("SOG + STW"));
     EXPECT_EQ(exits, QList<int>{0});
-    EXPECT_EQ(sentAtExit, 1) << "the answer goes out before the exit";
+    EXPECT_EQ(sentAtExit, 2) << "the answers (averaging periods, setup) go out before the exit";
 }
 
 TEST_F(SystemSetupTest, StayingInSogModeDoesNotExit)
@@ -361,26 +563,51 @@ TEST_F(SystemSetupTest, ResetLevelZeroKeepsCalibrationAndTrip)
 // ---------------------------------------------------------------------------------------
 // Standby
 
-TEST_F(SystemSetupTest, NegotiationFollowedByCommandNineRunsOnce)
+// Timers run on a fixed clock that the tests move on.
+class SystemSetupTimeTest : public SystemSetupTest
+{
+protected:
+    SystemSetupTimeTest() { Clock::setFixedMs(1'700'000'000'000); }
+    ~SystemSetupTimeTest() override { Clock::setFixedMs(-1); }
+};
+
+TEST_F(SystemSetupTimeTest, NegotiationFollowedByCommandNineRunsOnce)
 {
     QSignalSpy shutDown(setup.get(), &SystemSetup::sigShotDownSensor);
     command(99, {1});
     EXPECT_TRUE(setup->getNegotiationRequested());
+    Clock::advanceMs(4000);
     command(9, {1});
-    setup->slotHandleStandbyChangeRequest(); // the negotiation time-out
     EXPECT_EQ(shutDown.count(), 1);
+    Clock::advanceMs(SystemSetup::NegotiationDelayMs);
+    EXPECT_EQ(shutDown.count(), 1) << "the negotiation ran again after command 9 settled it";
     EXPECT_FALSE(setup->getNegotiationRequested());
 }
 
-TEST_F(SystemSetupTest, NegotiationRunsWhenItsTimeComes)
+TEST_F(SystemSetupTimeTest, NegotiationRunsWhenItsTimeComes)
 {
     QSignalSpy shutDown(setup.get(), &SystemSetup::sigShotDownSensor);
     command(99, {1});
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0], icmText(99, {1}));
-    setup->slotHandleStandbyChangeRequest();
+    Clock::advanceMs(SystemSetup::NegotiationDelayMs - 1);
+    EXPECT_EQ(shutDown.count(), 0);
+    Clock::advanceMs(1);
     EXPECT_EQ(shutDown.count(), 1);
     EXPECT_EQ(sent.last(), icmText(9, {1}));
+    EXPECT_FALSE(setup->getNegotiationRequested());
+}
+
+TEST_F(SystemSetupTimeTest, ASecondNegotiationStartsTheWaitAgain)
+{
+    QSignalSpy shutDown(setup.get(), &SystemSetup::sigShotDownSensor);
+    command(99, {1});
+    Clock::advanceMs(6000);
+    command(99, {1});
+    Clock::advanceMs(6000);
+    EXPECT_EQ(shutDown.count(), 0);
+    Clock::advanceMs(4000);
+    EXPECT_EQ(shutDown.count(), 1);
 }
 
 TEST_F(SystemSetupTest, StandbyAlreadyInPlaceIsConfirmedAtOnce)
@@ -433,7 +660,8 @@ TEST_F(SystemSetupTest, ReceivedRecordsJoinTheListInOrder)
         commands.append(m->getMsgBuffer().section(QLatin1Char(','), 0, 2).section(QLatin1Char('*'), 0, 0));
         delete m;
     }
-    EXPECT_FALSE(SystemSetup::initialSetupReceived) << "the sensor record, aux table and channels are missing";
+    EXPECT_FALSE(SystemSetup::initialSetupReceived)
+        << "the sensor record, aux table and channels are missing";
     EXPECT_EQ(commands, QStringList({"$PTRVICM,0,13", "$PTRVICM,0,12", "$PTRVICM,0,10", "$PTRVIDM,0,10",
                                      "$PTRVICM,0,25", "$PTRVICM,0,36"}));
 }
@@ -511,13 +739,14 @@ TEST_P(ConnectionInfoRefused, OneBadValueLeavesEveryValueAndTheNetworkAsTheyWere
 INSTANTIATE_TEST_SUITE_P(Rows, ConnectionInfoRefused, ::testing::ValuesIn(BadConnectionInfo),
                          rowName<ConnectionInfoRow>);
 
-TEST_F(SystemSetupTest, ResetRequestIsSentAndItsLevelTimesOut)
+TEST_F(SystemSetupTimeTest, ResetRequestIsSentAndItsLevelTimesOut)
 {
     setup->initiateReset(1);
     EXPECT_EQ(sent, QStringList{icmText(8, {1, 1})});
     EXPECT_EQ(setup->getResetRequestState(), REQUEST);
+    Clock::advanceMs(SystemSetup::ResetTimeoutMs - 1);
     EXPECT_EQ(setup->getResetLevel(), 1);
-    setup->slotResetTimerTimeout();
+    Clock::advanceMs(1);
     EXPECT_EQ(setup->getResetLevel(), 0);
 }
 
@@ -528,6 +757,21 @@ TEST_F(SystemSetupTest, SimulationRequestIsConfirmed)
     EXPECT_EQ(setup->getSimulationParameters().getFixedSpeedLong(), 5.0f);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0], icmText(7, {1, 0, 1, 500, 0, 2, 0}));
+}
+
+TEST_F(SystemSetupTest, SimulationRequestOnTheSensorsFixedSpeedWaitsForTheSensor)
+{
+    command(7, {1, 0, 0, 500, 0, 1, 0});
+    EXPECT_TRUE(setup->getSimulationParameters().getSimulationModeOn());
+    EXPECT_TRUE(sent.isEmpty()) << "confirmed before the sensor switched: "
+                                << sent.join(QString()).toStdString();
+}
+
+TEST_F(SystemSetupTest, SimulationRequestOnTheSensorsFixedSpeedWithoutModeChangeIsConfirmed)
+{
+    command(7, {0, 0, 0, 500, 0, 1, 0});
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], icmText(7, {0, 0, 0, 500, 0, 2, 0}));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -546,7 +790,7 @@ TEST_F(SystemSetupTest, DisplayPackageIsRemovedFromTheWebFolder)
     EXPECT_FALSE(setup->getStartUpdate());
 }
 
-TEST_F(SystemSetupTest, MainUnitPackageCompleteStartsTheUpdate)
+TEST_F(SystemSetupTimeTest, MainUnitPackageCompleteStartsTheUpdate)
 {
     QList<int> leds;
     setup->setLedPatternHandler([&](int pattern) { leds.append(pattern); });
@@ -555,23 +799,36 @@ TEST_F(SystemSetupTest, MainUnitPackageCompleteStartsTheUpdate)
     EXPECT_EQ(leds, QList<int>{124});
     EXPECT_EQ(root.read(QStringLiteral("/opt/version_info/update_available")), QByteArray("yess", 5));
     EXPECT_FALSE(setup->getStartUpdate());
-    setup->slotGetUpdateInfo(); // its one-second timer
+    Clock::advanceMs(SystemSetup::UpdateInfoDelayMs - 1);
+    EXPECT_EQ(info.count(), 0);
+    Clock::advanceMs(1);
     EXPECT_EQ(info.count(), 1);
 }
 
-TEST_F(SystemSetupTest, WaitingForTheDownloadCountsUntilItEnds)
+TEST_F(SystemSetupTimeTest, WaitingForTheDownloadPollsEverySecondThenSettlesAMinute)
 {
     bool downloading = true;
     setup->setProcessCheck([&](const QString& name) { return name == QLatin1String("wget") && downloading; });
+    QList<int> leds;
+    setup->setLedPatternHandler([&](int pattern) { leds.append(pattern); });
+    QSignalSpy info(setup.get(), &SystemSetup::sigGetUpdateInfo);
     setup->setUpdatePackageSelector(3);
     setup->checkIfTransferFinished();
-    setup->checkIfTransferFinished();
-    EXPECT_EQ(setup->getTransferCounter(), 2);
+    Clock::advanceMs(2 * SystemSetup::TransferPollMs);
+    EXPECT_EQ(setup->getTransferCounter(), 3);
     EXPECT_TRUE(sent.isEmpty());
+
     downloading = false;
-    setup->checkIfTransferFinished();
+    Clock::advanceMs(SystemSetup::TransferPollMs);
     EXPECT_EQ(sent, QStringList{icmText(33, {2, 3})});
     EXPECT_TRUE(setup->getStartUpdate());
+    EXPECT_TRUE(leds.isEmpty());
+
+    Clock::advanceMs(SystemSetup::TransferSettleMs);
+    EXPECT_EQ(leds, QList<int>{124});
+    EXPECT_FALSE(setup->getStartUpdate());
+    Clock::advanceMs(SystemSetup::UpdateInfoDelayMs);
+    EXPECT_EQ(info.count(), 1);
 }
 
 // ---------------------------------------------------------------------------------------

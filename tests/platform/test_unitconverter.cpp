@@ -41,7 +41,12 @@ TEST(UnitConverter, UnitNamesAndSetupUnits)
 
 TEST(UnitConverter, IntegerScalingKeepsTheMarkers)
 {
-    EXPECT_EQ(UnitConverter::floatToInt(12.349f, 100.0f), 1234);
+    // Rounded to the nearest integer, halves away from zero: 12.349 kn is sent as 1235
+    // hundredths, not cut to 1234.
+    EXPECT_EQ(UnitConverter::floatToInt(12.349f, 100.0f), 1235);
+    EXPECT_EQ(UnitConverter::floatToInt(0.7f, 10.0f), 7);
+    EXPECT_EQ(UnitConverter::floatToInt(0.05f, 10.0f), 1);
+    EXPECT_EQ(UnitConverter::floatToInt(-0.05f, 10.0f), -1);
     EXPECT_EQ(UnitConverter::floatToInt(-0.5f, 10.0f), -5);
     EXPECT_EQ(UnitConverter::floatToInt(FLT_MAX, 10.0f), INT_MAX);
     EXPECT_EQ(UnitConverter::intToFloat(INT_MAX, 10.0f), FLT_MAX);
@@ -52,6 +57,21 @@ TEST(UnitConverter, IntegerScalingKeepsTheMarkers)
     EXPECT_EQ(UnitConverter::floatToInt(1e30f, 1.0f), INT_MAX - 1);
     EXPECT_EQ(UnitConverter::floatToInt(-1e30f, 1.0f), INT_MIN);
     EXPECT_EQ(UnitConverter::floatToInt(std::nanf(""), 1.0f), INT_MAX);
+}
+
+// A setting that arrived as an integer goes back out as the same integer.
+TEST(UnitConverter, IntegersSurviveTheRoundTripThroughFloat)
+{
+    for (const float scale : {10.0f, 100.0f, 1000.0f, 10000.0f}) {
+        int mismatches = 0;
+        int first = 0;
+        for (int i = -100000; i <= 100000; ++i) {
+            if (UnitConverter::floatToInt(UnitConverter::intToFloat(i, scale), scale) != i &&
+                mismatches++ == 0)
+                first = i;
+        }
+        EXPECT_EQ(mismatches, 0) << "scale " << scale << ", first at " << first;
+    }
 }
 
 TEST(RollPitchConvert, LevelAndTilted)
@@ -77,11 +97,11 @@ TEST(RollPitchConvert, LevelAndTilted)
 
 TEST(CompileDateAndTime, StampsAreNumbers)
 {
-    EXPECT_EQ(CompileDateAndTime::timestampFromTexts(QStringLiteral("Jun 20 2018"), QStringLiteral("12:12:51"),
-                                                     QStringLiteral("yyMMddHHmmss")),
+    EXPECT_EQ(CompileDateAndTime::timestampFromTexts(
+                  QStringLiteral("Jun 20 2018"), QStringLiteral("12:12:51"), QStringLiteral("yyMMddHHmmss")),
               QStringLiteral("180620121251"));
-    EXPECT_EQ(CompileDateAndTime::timestampFromTexts(QStringLiteral("Jun  2 2018"), QStringLiteral("01:02:03"),
-                                                     QStringLiteral("yyMMdd")),
+    EXPECT_EQ(CompileDateAndTime::timestampFromTexts(QStringLiteral("Jun  2 2018"),
+                                                     QStringLiteral("01:02:03"), QStringLiteral("yyMMdd")),
               QStringLiteral("180602"));
     const QString stamp = CompileDateAndTime::getCompileTimestampAsNumber();
     EXPECT_EQ(stamp.size(), 12);

@@ -245,7 +245,7 @@ const UsageCase USAGE[] = {
     {"unknown_group",
      "quit\n",
      {QStringLiteral("--group"), QStringLiteral("NOPE")},
-     "unknown group \"NOPE\""},
+     "\"NOPE\" is not a group"},
     {"bad_sfi", "quit\n", {QStringLiteral("--sfi"), QStringLiteral("II01")}, "is not an SFI"},
     {"bad_mac", "quit\n", {QStringLiteral("--mac"), QStringLiteral("02:00")}, "is not a MAC address"},
     {"bad_heartbeat", "quit\n", {QStringLiteral("--heartbeat"), QStringLiteral("-3")}, "--heartbeat takes"},

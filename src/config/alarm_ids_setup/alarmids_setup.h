@@ -15,6 +15,16 @@ public:
     static constexpr int NonAlrOffset = 10000;
     static constexpr int AlrRange = 1000;
 
+    // Command 13: five identifiers (up to six digits, what the ALF identifier field carries
+    // beside the non-ALR offset), the ALR flag and the escalation time in minutes (a silenced
+    // alert must wait at least a minute, and an hour is the most a bridge tolerates).
+    static constexpr CommandField SetupCommand[] = {
+        commandNumber(0, "stwHighAlarmID", 0, 999999), commandNumber(1, "stwLowAlarmID", 0, 999999),
+        commandNumber(2, "sogHighAlarmID", 0, 999999), commandNumber(3, "sogLowAlarmID", 0, 999999),
+        commandNumber(4, "systemAlarmID", 0, 999999),  commandFlag(5, "useALR"),
+        commandNumber(6, "escalationTime", 1, 60),
+    };
+
     // Reads the file (ALR-style identifiers at first start).
     AlarmIDs_Setup();
 

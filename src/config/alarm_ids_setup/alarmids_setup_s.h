@@ -1,10 +1,12 @@
 // The alert identifiers as stored in "alarm_ids_setup". The property names are the file's keys.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 
 // A value object; used on the thread of its owner (the main thread).
-class AlarmIDs_Setup_S : public QObject
+class AlarmIDs_Setup_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(int stwHighAlarmID READ getStwHighAlarmID WRITE setStwHighAlarmID)
@@ -17,9 +19,6 @@ class AlarmIDs_Setup_S : public QObject
 
 public:
     AlarmIDs_Setup_S() = default;
-    // Copies carry the values only: no parent, no object name.
-    AlarmIDs_Setup_S(const AlarmIDs_Setup_S& other);
-    AlarmIDs_Setup_S& operator=(const AlarmIDs_Setup_S& other);
 
     int getStwHighAlarmID() const { return stwHighAlarmID; }
     void setStwHighAlarmID(int value) { stwHighAlarmID = value; }

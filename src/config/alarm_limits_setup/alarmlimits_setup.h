@@ -11,6 +11,19 @@ class AlarmLimits_Setup : public SetupOwner<AlarmLimits_Setup_S>
 public:
     static constexpr const char* FileName = "alarm_limits_setup";
 
+    // Command 12, the eight limits in hundredths of a knot. A negative high limit would hold
+    // its alert on for good, and the speeds compared never exceed two digits of knots.
+    static constexpr CommandField SetupCommand[] = {
+        commandScaled(0, "stwHighLimit", 100, 0.0, 99.99),
+        commandScaled(1, "stwLowLimit", 100, 0.0, 99.99),
+        commandScaled(2, "sogHighLimit", 100, 0.0, 99.99),
+        commandScaled(3, "sogLowLimit", 100, 0.0, 99.99),
+        commandScaled(4, "speedLevelHigh1", 100, 0.0, 99.99),
+        commandScaled(5, "speedLevelLow1", 100, 0.0, 99.99),
+        commandScaled(6, "speedLevelHigh2", 100, 0.0, 99.99),
+        commandScaled(7, "speedLevelLow2", 100, 0.0, 99.99),
+    };
+
     // Reads the file (defaults at first start).
     AlarmLimits_Setup();
 

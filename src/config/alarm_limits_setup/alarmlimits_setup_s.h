@@ -1,11 +1,13 @@
 // The speed alert limits as stored in "alarm_limits_setup". The property names are the file's keys.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value object; used on the thread of its owner (the main thread).
-class AlarmLimits_Setup_S : public QObject
+class AlarmLimits_Setup_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(float stwHighLimit READ getStwHighLimit WRITE setStwHighLimit)
@@ -19,9 +21,6 @@ class AlarmLimits_Setup_S : public QObject
 
 public:
     AlarmLimits_Setup_S() = default;
-    // Copies carry the values only: no parent, no object name.
-    AlarmLimits_Setup_S(const AlarmLimits_Setup_S& other);
-    AlarmLimits_Setup_S& operator=(const AlarmLimits_Setup_S& other);
 
     float getStwHighLimit() const { return stwHighLimit; }
     void setStwHighLimit(float value) { stwHighLimit = value; }

@@ -2,10 +2,12 @@
 // "Error_count_log", and the code of the latest error.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 
 // A value record; used on the thread that owns it (the main thread).
-class ErrorCountLog : public QObject
+class ErrorCountLog : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(uint udpCrcError READ getUdpCrcError WRITE setUdpCrcError)
@@ -22,8 +24,6 @@ class ErrorCountLog : public QObject
 
 public:
     ErrorCountLog() = default;
-    ErrorCountLog(const ErrorCountLog& other);
-    ErrorCountLog& operator=(const ErrorCountLog& other);
 
     uint getUdpCrcError() const { return udpCrcError; }
     void setUdpCrcError(uint v) { udpCrcError = v; }

@@ -11,6 +11,25 @@ class calibration : public SetupOwner<calibration_s>
 public:
     static constexpr const char* FileName = "calibration_coeff";
 
+    // Command 25: angles in hundredths of a degree (mounting and offset angles a full turn
+    // either way, pitch and roll at most a right angle), temperatures in hundredths of a degree
+    // Celsius within what sea water and the sensor see (-10 to 50). Position 1 is sent as the
+    // STW offset angle in effect (getSTW_offsetAngleDeg).
+    static constexpr int PosStwOffsetAngle = 1;
+    static constexpr CommandField SetupCommand[] = {
+        commandScaled(0, "instalationAngle", 100, -180.0, 180.0),
+        commandScaled(1, "STW_offsetAngle", 100, -180.0, 180.0),
+        commandFlag(2, "is_STW_offsetOn"),
+        commandScaled(3, "pitch", 100, -90.0, 90.0),
+        commandScaled(4, "roll", 100, -90.0, 90.0),
+        commandScaled(5, "realTemp1", 100, -10.0, 50.0),
+        commandScaled(6, "measuredTemp1", 100, -10.0, 50.0),
+        commandScaled(7, "realTemp2", 100, -10.0, 50.0),
+        commandScaled(8, "measuredTemp2", 100, -10.0, 50.0),
+        commandScaled(9, "satLogAngleOffsetDegrees", 100, -180.0, 180.0),
+        commandFlag(10, "stopOnGPS"),
+    };
+
     // Reads the file (defaults at first start).
     calibration();
 

@@ -2,11 +2,13 @@
 // degrees Celsius. The property names are the file's keys.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value object; used on the thread of its owner (the main thread).
-class calibration_s : public QObject
+class calibration_s : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(float instalationAngle READ getInstalationAngle WRITE setInstalationAngle)
@@ -24,9 +26,6 @@ class calibration_s : public QObject
 
 public:
     calibration_s() = default;
-    // Copies carry the values only: no parent, no object name.
-    calibration_s(const calibration_s& other);
-    calibration_s& operator=(const calibration_s& other);
 
     float getInstalationAngle() const { return instalationAngle; }
     void setInstalationAngle(float value) { instalationAngle = value; }

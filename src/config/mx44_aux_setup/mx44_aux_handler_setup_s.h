@@ -2,11 +2,13 @@
 // are the file's keys.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value object; used on the thread of its owner (the main thread).
-class MX44_Aux_Handler_Setup_S : public QObject
+class MX44_Aux_Handler_Setup_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(bool speedPulseOutputSTW READ getSpeedPulseOutputSTW WRITE setSpeedPulseOutputSTW)
@@ -14,9 +16,6 @@ class MX44_Aux_Handler_Setup_S : public QObject
 
 public:
     MX44_Aux_Handler_Setup_S() = default;
-    // Copies carry the values only: no parent, no object name.
-    MX44_Aux_Handler_Setup_S(const MX44_Aux_Handler_Setup_S& other);
-    MX44_Aux_Handler_Setup_S& operator=(const MX44_Aux_Handler_Setup_S& other);
 
     bool getSpeedPulseOutputSTW() const { return speedPulseOutputSTW; }
     void setSpeedPulseOutputSTW(bool value) { speedPulseOutputSTW = value; }

@@ -2,11 +2,13 @@
 // file's array). The property names are the file's keys.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value object; used on the thread of its owner (the main thread).
-class MX44_Aux_Setup_S : public QObject
+class MX44_Aux_Setup_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(QString auxName READ getAuxName WRITE setAuxName)
@@ -17,9 +19,6 @@ class MX44_Aux_Setup_S : public QObject
 
 public:
     MX44_Aux_Setup_S() = default;
-    // Copies carry the values only: no parent, no object name.
-    MX44_Aux_Setup_S(const MX44_Aux_Setup_S& other);
-    MX44_Aux_Setup_S& operator=(const MX44_Aux_Setup_S& other);
 
     QString getAuxName() const { return auxName; }
     void setAuxName(const QString& value) { auxName = value; }

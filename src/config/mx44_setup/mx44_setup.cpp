@@ -2,6 +2,8 @@
 
 #include "ip_handler.h"
 #include "logger.h"
+#include "netinterface.h"
+#include "nmeafield.h"
 #include "resetlevel.h"
 #include "systemconfiguration.h"
 
@@ -98,6 +100,94 @@ bool MX44_Setup::setMx44(const QString& ipAddress, const QString& localID, const
     if (getLocalID() != before)
         m_oldLocalId = before;
     return stored;
+}
+
+bool MX44_Setup::setMx44(const SetupCommandValues& values)
+{
+    return setMx44(values.ipAddress, values.localID, values.group, values.alarmID, values.serialNumber,
+                   values.hwVersion);
+}
+
+bool MX44_Setup::setConnectionInfo(const QString& ipAddress, const QString& localID, const QString& unitName,
+                                   const QString& group)
+{
+    const QString before = getLocalID();
+    const bool stored = setFields(
+        {{"ipAddress", ipAddress}, {"localID", localID}, {"unitName", unitName}, {"group", group}}, false);
+    if (getLocalID() != before)
+        m_oldLocalId = before;
+    return stored;
+}
+
+bool MX44_Setup::setUnitNames(const QString& unitName, const std::optional<QString>& remoteDDC,
+                              std::optional<bool> lowSpeedGpsCorrection)
+{
+    QList<std::pair<const char*, QVariant>> values{{"unitName", unitName}};
+    if (remoteDDC)
+        values.append({"remoteDDC", *remoteDDC});
+    if (lowSpeedGpsCorrection)
+        values.append({"lowSpeedGPS_Correction", *lowSpeedGpsCorrection});
+    return setFields(values, false);
+}
+
+std::optional<MX44_Setup::SetupCommandValues> MX44_Setup::decodeSetupCommand(const QList<int>& p,
+                                                                             QString* fault) const
+{
+    const bool shortForm = p.size() == SetupCommandShortLength;
+    const std::span<const CommandField> table = shortForm ? std::span<const CommandField>(SetupCommandShort)
+                                                          : std::span<const CommandField>(SetupCommand);
+    QString why = CommandTable::check(p, table);
+    SetupCommandValues v;
+    if (why.isEmpty()) {
+        const int hwAt = shortForm ? 13 : 14;
+        v.ipAddress = QStringLiteral("%1.%2.%3.%4").arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]);
+        v.localID = SetupValueCheck::identifier(getLocalID().left(2) + QString::number(p[4]));
+        v.group = SetupValueCheck::groupNames().value(p[PosGroup]);
+        v.alarmID = SetupValueCheck::identifier(QString(QChar(p[6])) + QChar(p[7]) + QString::number(p[8]));
+        v.serialNumber = static_cast<quint32>(p[9]);
+        v.hwVersion = QString(QChar(p[hwAt])) + QString::number(p[hwAt + 1]);
+        if (v.localID.isEmpty())
+            why = QStringLiteral("local identifier of talker ") + getLocalID().left(2);
+        else
+            why = addressFault(v.ipAddress);
+    }
+    if (!why.isEmpty()) {
+        if (fault)
+            *fault = why;
+        return std::nullopt;
+    }
+    return v;
+}
+
+QList<int> MX44_Setup::setupCommandParameters() const
+{
+    QList<int> p = commandParameters(SetupCommand);
+    const QStringList octets = getIpAddress().split(QLatin1Char('.'));
+    for (int i = 0; i < 4; ++i)
+        p[i] = octets.size() == 4 ? octets[i].toInt() : NMEA_NA_INT;
+    bool ok = false;
+    const int local = getLocalID().mid(2).toInt(&ok);
+    p[4] = ok ? local : NMEA_NA_INT;
+    p[PosGroup] = static_cast<int>(SetupValueCheck::groupNames().indexOf(getGroup()));
+    const QString alarmID = getAlarmID();
+    p[6] = alarmID.size() > 0 ? alarmID.at(0).unicode() : NMEA_NA_INT;
+    p[7] = alarmID.size() > 1 ? alarmID.at(1).unicode() : NMEA_NA_INT;
+    const int alarmNumber = alarmID.mid(2).toInt(&ok);
+    p[8] = ok ? alarmNumber : NMEA_NA_INT;
+    const QStringList version = getSoftwareVersion().split(QLatin1Char('.'));
+    for (int i = 0; i < 4; ++i)
+        p[10 + i] = i < version.size() ? version[i].toInt() : NMEA_NA_INT;
+    const QString hw = getHwVersion();
+    const int hwNumber = hw.mid(1).toInt(&ok);
+    const bool twoCharacters = hw.size() == 2 && ok;
+    p[14] = twoCharacters ? hw.at(0).unicode() : UnknownRevision;
+    p[15] = twoCharacters ? hwNumber : UnknownRevision;
+    return p;
+}
+
+QString MX44_Setup::addressFault(const QString& address) const
+{
+    return NetInterface::hostAddressFault(address, ipHandler()->primaryInterface().getNetmask());
 }
 
 bool MX44_Setup::changeIpAddress(const QString& text)

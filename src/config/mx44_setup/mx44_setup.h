@@ -6,6 +6,8 @@
 #include "mx44_setup_s.h"
 #include "setupowner.h"
 
+#include <optional>
+
 class IP_handler;
 
 // Lives in the main thread as a member of the system setup (as does the interface handler).
@@ -17,6 +19,60 @@ public:
     static constexpr const char* UseExisting = "UseExisting";
     static constexpr quint32 SerialNumberWhenZero = 99999;
     static constexpr const char* SoftwareVersion = "1.0.14.5";
+
+    // Command 10, the unit's identity and address: 16 values, or 15 whose software version has
+    // three parts. The numbers become texts (address, identifiers, revision), so only the
+    // serial number is a plain property; the rest is put together by decodeSetupCommand and
+    // taken apart by setupCommandParameters. Octets 0-255 (and the address a usable host
+    // address on the interface's subnet), local number 1-9999, group index 0-7, alert identity
+    // letters A-Z and number 0-9999, serial 1-99999999 (0 means none), hardware revision a
+    // letter and one digit, so that it is sent back as the same two values. The software
+    // version is the display's copy of ours: present, not used.
+    static constexpr int SetupCommandLength = 16;
+    static constexpr int SetupCommandShortLength = 15;
+    static constexpr int PosGroup = 5;
+    static constexpr CommandField SetupCommand[] = {
+        commandNumber(0, nullptr, 0, 255),    commandNumber(1, nullptr, 0, 255),
+        commandNumber(2, nullptr, 0, 255),    commandNumber(3, nullptr, 0, 255),
+        commandNumber(4, nullptr, 1, 9999),   commandNumber(PosGroup, nullptr, 0, 7),
+        commandNumber(6, nullptr, 'A', 'Z'),  commandNumber(7, nullptr, 'A', 'Z'),
+        commandNumber(8, nullptr, 0, 9999),   commandNumber(9, "serialNumber", 1, 99999999),
+        commandNumber(10, nullptr, 0, 99999), commandNumber(11, nullptr, 0, 99999),
+        commandNumber(12, nullptr, 0, 99999), commandNumber(13, nullptr, 0, 99999),
+        commandNumber(14, nullptr, 'A', 'Z'), commandNumber(15, nullptr, 0, 9),
+    };
+    static constexpr CommandField SetupCommandShort[] = {
+        commandNumber(0, nullptr, 0, 255),    commandNumber(1, nullptr, 0, 255),
+        commandNumber(2, nullptr, 0, 255),    commandNumber(3, nullptr, 0, 255),
+        commandNumber(4, nullptr, 1, 9999),   commandNumber(PosGroup, nullptr, 0, 7),
+        commandNumber(6, nullptr, 'A', 'Z'),  commandNumber(7, nullptr, 'A', 'Z'),
+        commandNumber(8, nullptr, 0, 9999),   commandNumber(9, "serialNumber", 1, 99999999),
+        commandNumber(10, nullptr, 0, 99999), commandNumber(11, nullptr, 0, 99999),
+        commandNumber(12, nullptr, 0, 99999), commandNumber(13, nullptr, 'A', 'Z'),
+        commandNumber(14, nullptr, 0, 9),
+    };
+    // Hardware revision numbers sent when the stored revision is not a letter and a digit.
+    static constexpr int UnknownRevision = 63;
+
+    // What a command 10 asks the record to hold.
+    struct SetupCommandValues
+    {
+        QString ipAddress;
+        QString localID;
+        QString group;
+        QString alarmID;
+        quint32 serialNumber = 0;
+        QString hwVersion;
+    };
+    // The values of a command 10 (either length); the fault is set, and nothing returned, when
+    // one of them cannot be used. The local identifier keeps the stored talker.
+    std::optional<SetupCommandValues> decodeSetupCommand(const QList<int>& parameters, QString* fault) const;
+    // The record as command 10 (16 values).
+    QList<int> setupCommandParameters() const;
+    // Empty when the interface can take the address; otherwise why not (unspecified,
+    // loopback, multicast, broadcast, the subnet's own network or broadcast address, or a
+    // netmask with holes on the interface).
+    QString addressFault(const QString& address) const;
 
     // Reads the file (defaults at first start), then takes the address configured on the
     // interface. ipHandler: where the address is read from and changed; the process's
@@ -59,6 +115,14 @@ public:
     // flag set, one write) or none. The address is only stored, as by setIpAddress.
     bool setMx44(const QString& ipAddress, const QString& localID, const QString& group,
                  const QString& alarmID, quint32 serialNumber, const QString& hwVersion);
+    bool setMx44(const SetupCommandValues& values);
+    // The network configuration sentence's values: all stored or none (no received flag).
+    bool setConnectionInfo(const QString& ipAddress, const QString& localID, const QString& unitName,
+                           const QString& group);
+    // The names command (IDM 10): the unit name alone, or with the dimming setting and the
+    // low-speed GPS correction; all checked, then all stored or none.
+    bool setUnitNames(const QString& unitName, const std::optional<QString>& remoteDDC,
+                      std::optional<bool> lowSpeedGpsCorrection);
 
     // Gives the unit's interface the address (or, for "UseExisting", the record's address)
     // with its default gateway and saves the network configuration, when it differs from the

@@ -2,11 +2,13 @@
 // file's keys.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value object; used on the thread of its owner (the main thread).
-class MX44_Setup_S : public QObject
+class MX44_Setup_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(QString ipAddress READ getIpAddress WRITE setIpAddress)
@@ -23,9 +25,6 @@ class MX44_Setup_S : public QObject
 
 public:
     MX44_Setup_S() = default;
-    // Copies carry the values only: no parent, no object name.
-    MX44_Setup_S(const MX44_Setup_S& other);
-    MX44_Setup_S& operator=(const MX44_Setup_S& other);
 
     QString getIpAddress() const { return ipAddress; }
     void setIpAddress(const QString& value) { ipAddress = value; }

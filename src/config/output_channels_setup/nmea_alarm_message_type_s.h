@@ -2,11 +2,13 @@
 // "alarm_msg_types_setup".
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value record; used on the thread that owns it (the main thread).
-class NMEA_Alarm_Message_Type_S : public QObject
+class NMEA_Alarm_Message_Type_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(QString channelName READ getChannelName WRITE setChannelName)
@@ -16,8 +18,6 @@ class NMEA_Alarm_Message_Type_S : public QObject
 public:
     NMEA_Alarm_Message_Type_S() = default;
     NMEA_Alarm_Message_Type_S(const QString& name, const QString& type);
-    NMEA_Alarm_Message_Type_S(const NMEA_Alarm_Message_Type_S& other);
-    NMEA_Alarm_Message_Type_S& operator=(const NMEA_Alarm_Message_Type_S& other);
 
     QString getChannelName() const { return channelName; }
     // Older units called the network channel "UDPM"; it is kept under its present name.

@@ -1,11 +1,13 @@
 // The baud rate of one serial output channel, as stored in "channels_bauds_setup".
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value record; used on the thread that owns it (the main thread).
-class NMEA_Baud_S : public QObject
+class NMEA_Baud_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(QString channelName READ getChannelName WRITE setChannelName)
@@ -14,8 +16,6 @@ class NMEA_Baud_S : public QObject
 public:
     NMEA_Baud_S() = default;
     NMEA_Baud_S(const QString& name, int baud);
-    NMEA_Baud_S(const NMEA_Baud_S& other);
-    NMEA_Baud_S& operator=(const NMEA_Baud_S& other);
 
     QString getChannelName() const { return channelName; }
     void setChannelName(const QString& name) { channelName = name; }

@@ -2,11 +2,13 @@
 // "channels_decimal_setup".
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value record; used on the thread that owns it (the main thread).
-class NMEA_Use_Two_Decimals_S : public QObject
+class NMEA_Use_Two_Decimals_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(QString channelName READ getChannelName WRITE setChannelName)
@@ -15,8 +17,6 @@ class NMEA_Use_Two_Decimals_S : public QObject
 public:
     NMEA_Use_Two_Decimals_S() = default;
     NMEA_Use_Two_Decimals_S(const QString& name, bool twoDecimals);
-    NMEA_Use_Two_Decimals_S(const NMEA_Use_Two_Decimals_S& other);
-    NMEA_Use_Two_Decimals_S& operator=(const NMEA_Use_Two_Decimals_S& other);
 
     QString getChannelName() const { return channelName; }
     void setChannelName(const QString& name) { channelName = name; }

@@ -2,11 +2,13 @@
 // switch it. A channel's file is the list of these, one per configurable type.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value record; used on the thread that owns it (the main thread).
-class Sing_Ch_Sing_Msg_S : public QObject
+class Sing_Ch_Sing_Msg_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(QString msgType READ getMsgType WRITE setMsgType)
@@ -16,9 +18,6 @@ class Sing_Ch_Sing_Msg_S : public QObject
 public:
     Sing_Ch_Sing_Msg_S() = default;
     Sing_Ch_Sing_Msg_S(const QString& type, bool enabled, bool allowed);
-    // Copies carry the values only: no parent, no object name.
-    Sing_Ch_Sing_Msg_S(const Sing_Ch_Sing_Msg_S& other);
-    Sing_Ch_Sing_Msg_S& operator=(const Sing_Ch_Sing_Msg_S& other);
 
     QString getMsgType() const { return msgType; }
     void setMsgType(const QString& type) { msgType = type; }

@@ -20,6 +20,41 @@ public:
     static constexpr float MaxDepthPingChangeLimit = 3.0f;
     static constexpr int LowSpeedAveragingWhenZero = 10;
 
+    // Command 11, the vessel and sensor setup: exactly 21 values, lengths in tenths of a metre,
+    // the tonnage in tenths of a tonne, the maximum speed in tenths of a knot, periods in
+    // seconds. 14 and 15 are reserved (sent as 0), 16 and 19 report the sensor firmware and are
+    // only sent. Ranges: what the vessel, the sensor and the processing can use (the ping
+    // change depth is cut to 3 m at start anyway, the sampling distance is a two-digit field
+    // of the sensor's configuration, the current correction one of its three modes).
+    static constexpr int SetupCommandLength = 21;
+    static constexpr int PosNewSensorFirmware = 16;
+    static constexpr int PosSensorFirmware213 = 19;
+    static constexpr const char* OutputModes[] = {SogOnly, SogAndStw, SatLog};
+    static constexpr CommandField SetupCommand[] = {
+        commandScaled(0, "draft", 10, 0.0, 30.0),
+        commandScaled(1, "vesselMaxSpeed", 10, 1.0, 99.9),
+        commandScaled(2, "vesselLength", 10, 1.0, 500.0),
+        commandScaled(3, "sensorDistanceFromBow", 10, 0.0, 500.0),
+        commandScaled(4, "tonnage", 10, 0.0, 1000000.0),
+        commandNumber(5, "averagingTime", 1, 300),
+        commandNumber(6, "lowSpeedAveragingTime", 1, 300),
+        commandNumber(7, "currentCorrection", 0, 2),
+        commandFlag(8, "stwOn"),
+        commandFlag(9, "sogLostBottom"),
+        commandNumber(10, "shalowWaterPingLenght", 1, 8),
+        commandNumber(11, "deepWaterPingLenght", 1, 8),
+        commandScaled(12, "depthPingChangeLimit", 10, 0.0, 3.0),
+        commandFlag(13, "useTwoDecimals"),
+        commandChoice(17, "outputParams", OutputModes),
+        commandFlag(18, "newDepthSwitch"),
+        commandNumber(20, "samplingDistance", 0, 99),
+    };
+    // Command 39, the STW averaging periods in seconds.
+    static constexpr CommandField Setup2Command[] = {
+        commandNumber(0, "stwAveragingTime", 1, 300),
+        commandNumber(1, "stwLowSpeedAveragingTime", 1, 300),
+    };
+
     struct AveragingTimes
     {
         int stwAveragingTime;

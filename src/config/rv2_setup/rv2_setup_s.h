@@ -2,11 +2,13 @@
 // the file's keys.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value object; used on the thread of its owner (the main thread).
-class RV2_Setup_S : public QObject
+class RV2_Setup_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(float draft READ getDraft WRITE setDraft)
@@ -33,9 +35,6 @@ class RV2_Setup_S : public QObject
 
 public:
     RV2_Setup_S() = default;
-    // Copies carry the values only: no parent, no object name.
-    RV2_Setup_S(const RV2_Setup_S& other);
-    RV2_Setup_S& operator=(const RV2_Setup_S& other);
 
     float getDraft() const { return draft; }
     void setDraft(float value) { draft = value; }

@@ -3,11 +3,13 @@
 // whole hours.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value record; used on the thread that owns it (the main thread).
-class SensorUpTimer_S : public QObject
+class SensorUpTimer_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(QString serialNumber READ getSerialNumber WRITE setSerialNumber)
@@ -16,8 +18,6 @@ class SensorUpTimer_S : public QObject
 
 public:
     SensorUpTimer_S() = default;
-    SensorUpTimer_S(const SensorUpTimer_S& other);
-    SensorUpTimer_S& operator=(const SensorUpTimer_S& other);
 
     QString getSerialNumber() const { return serialNumber; }
     void setSerialNumber(const QString& text) { serialNumber = text; }

@@ -4,12 +4,13 @@
 // the rest of the process about values it reads from here (identities, decimals).
 #pragma once
 
+#include "commandtable.h"
 #include "serializationcontroller.h"
 #include "setupvaluecheck.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
-#include <initializer_list>
 #include <span>
 #include <utility>
 
@@ -69,6 +70,32 @@ public:
     void setSetupReceivedFlag(bool received) { m_setupReceivedFlag = received; }
 
     const Record& getRecord() const { return m_record; }
+
+    // A configuration command read through its table: every value present and in range and
+    // passing the record's checks, then all stored in one write (with the received flag when
+    // asked); or nothing changes and the fault is returned. Empty when applied and saved.
+    QString applyCommand(const QList<int>& parameters, std::span<const CommandField> fields,
+                         bool markReceived)
+    {
+        Record candidate(m_record);
+        const QString fault = CommandTable::apply(candidate, parameters, fields);
+        if (!fault.isEmpty())
+            return fault;
+        QList<std::pair<const char*, QVariant>> values;
+        for (const CommandField& field : fields) {
+            if (field.property)
+                values.append({field.property, candidate.property(field.property)});
+        }
+        if (!setFields(values, markReceived))
+            return QStringLiteral("refused by the record or not saved");
+        return QString();
+    }
+
+    // The record's values in the command's form.
+    QList<int> commandParameters(std::span<const CommandField> fields, int count = -1) const
+    {
+        return CommandTable::encode(m_record, fields, count);
+    }
     QString getFileName() const { return m_fileName; }
 
 protected:
@@ -96,7 +123,7 @@ protected:
 
     // Several values that belong together: either all pass their checks and are stored
     // (with the received flag when asked) and written, or nothing changes.
-    bool setFields(std::initializer_list<std::pair<const char*, QVariant>> values, bool markReceived)
+    bool setFields(const QList<std::pair<const char*, QVariant>>& values, bool markReceived)
     {
         Record candidate(m_record);
         for (const auto& [property, value] : values) {

@@ -3,21 +3,15 @@
 #include "logger.h"
 #include "msgcommands.h"
 #include "msgicm.h"
+#include "unitconverter.h"
 
 #include <QLoggingCategory>
-
-#include <climits>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcSimulation, "config.simulationparameters")
 
 namespace {
-int hundredths(float knots)
-{
-    if (!std::isfinite(knots) || std::fabs(knots) >= static_cast<float>(INT_MAX / 100))
-        return NMEA_NA_INT;
-    return static_cast<int>(std::lround(knots * 100.0f));
-}
+// The fixed speeds travel in hundredths of a knot.
+constexpr float SpeedScale = 100.0f;
 } // namespace
 
 SimulationParameters::SimulationParameters(QObject* parent) : QObject(parent) {}
@@ -35,8 +29,8 @@ QList<int> SimulationParameters::commandParameters(int marker) const
     return {SimulationModeOn ? 1 : 0,
             testAlarmOutputOn ? 1 : 0,
             static_cast<int>(simulationSource),
-            hundredths(fixedSpeedLong),
-            hundredths(fixedSpeedTra),
+            UnitConverter::floatToInt(fixedSpeedLong, SpeedScale),
+            UnitConverter::floatToInt(fixedSpeedTra, SpeedScale),
             marker,
             useDat5 ? 1 : 0};
 }
@@ -72,8 +66,8 @@ SimulationParameters::CommandResult SimulationParameters::applySimulationCommand
     SimulationModeOn = parameters[POS_SIMULATION_ON] != 0;
     testAlarmOutputOn = parameters[POS_ALARM_TEST_ON] != 0;
     simulationSource = static_cast<SimulationSource>(source);
-    fixedSpeedLong = static_cast<float>(parameters[POS_FIXED_SPEED_LONG]) / 100.0f;
-    fixedSpeedTra = static_cast<float>(parameters[POS_FIXED_SPEED_TRA]) / 100.0f;
+    fixedSpeedLong = UnitConverter::intToFloat(parameters[POS_FIXED_SPEED_LONG], SpeedScale);
+    fixedSpeedTra = UnitConverter::intToFloat(parameters[POS_FIXED_SPEED_TRA], SpeedScale);
     const bool dat5 = parameters[POS_USE_DAT5] != 0;
     if (dat5 != useDat5) {
         useDat5 = dat5;

@@ -1,6 +1,7 @@
 #include "systemsetup.h"
 
 #include "commandrunner.h"
+#include "default_channels_config.h"
 #include "deviceinfo.h"
 #include "filereader.h"
 #include "logger.h"
@@ -11,6 +12,7 @@
 #include "sentences/msgidm.h"
 #include "sentences/msgver.h"
 #include "setupvaluecheck.h"
+#include "unitconverter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,44 +26,6 @@ SystemSetup* s_instance = nullptr;
 
 const QStringList& Groups = SetupValueCheck::groupNames();
 
-// Command 11 carries exactly this many values; anything else is an older or foreign layout.
-constexpr int Rv2ParameterCount = 21;
-constexpr int JbShortParameterCount = 15;
-constexpr int JbParameterCount = 16;
-
-// Values that travel as an integer count of tenths or hundredths; a missing value keeps the
-// no-value marker so the display shows it as empty.
-int scaled(float value, float factor)
-{
-    const float v = value * factor;
-    if (!std::isfinite(v) || std::fabs(v) >= 2.0e9f)
-        return NMEA_NA_INT;
-    return static_cast<int>(v);
-}
-
-int hundredths(float value)
-{
-    const float v = value * 100.0f;
-    if (!std::isfinite(v) || std::fabs(v) >= 2.0e9f)
-        return NMEA_NA_INT;
-    return static_cast<int>(std::lround(v));
-}
-
-float fromScaled(int value, float divisor)
-{
-    return static_cast<float>(value) / divisor;
-}
-
-QList<int> numbersOf(const QString& text, QChar separator)
-{
-    QList<int> numbers;
-    for (const QString& part : text.split(separator)) {
-        bool ok = false;
-        const int n = part.toInt(&ok);
-        numbers.append(ok ? n : NMEA_NA_INT);
-    }
-    return numbers;
-}
 } // namespace
 
 bool SystemSetup::initialSetupReceived = false;
@@ -80,7 +44,8 @@ void SystemSetup::resetInstance()
     initialSetupReceived = false;
 }
 
-SystemSetup::SystemSetup(IP_handler* ipHandler, QObject* parent) : QObject(parent), Mx44Setup(ipHandler)
+SystemSetup::SystemSetup(IP_handler* ipHandler, QObject* parent)
+    : QObject(parent), resetTimer(this), m_negotiation(this), m_update(this), Mx44Setup(ipHandler)
 {
     systemType = QStringLiteral("MX_44");
     if (Rv2Setup.getOutputParams() == QLatin1String(RV2_Setup::SogOnly)) {
@@ -92,15 +57,13 @@ SystemSetup::SystemSetup(IP_handler* ipHandler, QObject* parent) : QObject(paren
     }
     resetTimer.setSingleShot(true);
     resetTimer.setInterval(ResetTimeoutMs);
-    connect(&resetTimer, &QTimer::timeout, this, &SystemSetup::slotResetTimerTimeout);
-    negotiationTimer.setSingleShot(true);
-    negotiationTimer.setInterval(NegotiationDelayMs);
-    connect(&negotiationTimer, &QTimer::timeout, this, &SystemSetup::slotHandleStandbyChangeRequest);
-    transferTimer.setSingleShot(true);
-    connect(&transferTimer, &QTimer::timeout, this, &SystemSetup::checkIfTransferFinished);
-    updateInfoTimer.setSingleShot(true);
-    updateInfoTimer.setInterval(UpdateInfoDelayMs);
-    connect(&updateInfoTimer, &QTimer::timeout, this, &SystemSetup::slotGetUpdateInfo);
+    connect(&resetTimer, &UnitTimer::timeout, this, &SystemSetup::slotResetTimerTimeout);
+    connect(&m_negotiation, &StandbyNegotiator::sigNegotiationDue, this,
+            &SystemSetup::slotHandleStandbyChangeRequest);
+    connect(&m_update, &UpdateTransferWatch::sigSendUpdateStep, this, [this](int step, int selector) {
+        send(new MsgICM(UpdateAvailable, {step, selector}));
+    });
+    connect(&m_update, &UpdateTransferWatch::sigUpdateInfoDue, this, &SystemSetup::slotGetUpdateInfo);
     connect(&OutputChannelsSetup, &Outpu_Channels_Setup::sigChannelBaudChanged, this,
             &SystemSetup::sigChannelBaudChanged);
     AlarmIDsSetup.setStwOn(Rv2Setup.getOutputParams() == QLatin1String(RV2_Setup::SogAndStw));
@@ -255,11 +218,10 @@ void SystemSetup::echo(const MsgICM* message)
 
 // The sender shows what it sent until told otherwise, so a refused command is answered with
 // the stored state to put that display back in step.
-void SystemSetup::refuse(const MsgICM* message, const char* reason, NmeaMessage* storedState)
+void SystemSetup::refuse(const MsgICM* message, const QString& reason, NmeaMessage* storedState)
 {
     Logger::instance()->append(
-        QStringLiteral("Setup command %1 refused: %2").arg(message->commandID).arg(QLatin1String(reason)),
-        LOG_WARNING);
+        QStringLiteral("Setup command %1 refused: %2").arg(message->commandID).arg(reason), LOG_WARNING);
     send(storedState);
 }
 
@@ -271,14 +233,16 @@ void SystemSetup::handleSimulationCommandMsg(MsgICM* message)
     const QList<int>& p = message->msgParameters;
     if (p.size() > SimulationParameters::POS_MARKER && p[SimulationParameters::POS_MARKER] == 5)
         return;
+    // Compared with the mode before the command is stored: a mode change on the sensor's
+    // fixed speed is confirmed once the sensor has switched, not here.
+    const bool modeBefore = simulationParameters.getSimulationModeOn();
     if (simulationParameters.applySimulationCommand(p) != SimulationParameters::COMMAND_APPLIED) {
-        refuse(message, "simulation values incomplete or out of range", nullptr);
+        refuse(message, QStringLiteral("simulation values incomplete or out of range"), nullptr);
         return;
     }
     if (p[SimulationParameters::POS_MARKER] != SimulationParameters::RequestMarker)
         return;
-    const bool modeDiffers =
-        simulationParameters.getSimulationModeOn() != (p[SimulationParameters::POS_SIMULATION_ON] != 0);
+    const bool modeDiffers = modeBefore != (p[SimulationParameters::POS_SIMULATION_ON] != 0);
     if (modeDiffers && simulationParameters.getSimulationSource() == SENSOR_FIXED_SPEED)
         return;
     send(simulationParameters.simParamsChangeConfirm());
@@ -290,7 +254,7 @@ void SystemSetup::handleResetMsg(MsgICM* message)
         return;
     const int level = message->msgParameters[0];
     if (!ResetLevel::isKnown(level)) {
-        refuse(message, "unknown reset level", nullptr);
+        refuse(message, QStringLiteral("unknown reset level"), nullptr);
         return;
     }
     auto* confirmation = static_cast<MsgICM*>(message->clone());
@@ -338,30 +302,34 @@ void SystemSetup::slotResetTimerTimeout()
 void SystemSetup::handleJbSetupMsg(MsgICM* message)
 {
     const QList<int>& p = message->msgParameters;
-    const bool shortForm = p.size() == JbShortParameterCount;
-    if (!hasParameters(message, shortForm ? JbShortParameterCount : JbParameterCount)) {
-        refuse(message, "main-unit setup incomplete", createJbSetupMsg());
+    // A group index that names no group drops the command unanswered: the display asked for
+    // a group this unit cannot join, and no answer would make sense to it.
+    if (p.size() > MX44_Setup::PosGroup && p[MX44_Setup::PosGroup] != NMEA_NA_INT &&
+        !multicastGroupValid(SetupValueCheck::groupNames().value(p[MX44_Setup::PosGroup]))) {
+        Logger::instance()->append(
+            QStringLiteral("Setup command 10 dropped: no group %1").arg(p[MX44_Setup::PosGroup]),
+            LOG_WARNING);
         return;
     }
-    const int hwAt = shortForm ? 13 : 14;
-    const QString address = QStringLiteral("%1.%2.%3.%4").arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]);
-    const QString localID =
-        Mx44Setup.getLocalID().left(2) + QStringLiteral("%1").arg(p[4], 4, 10, QLatin1Char('0'));
-    const QString group = getGroup(p[5]);
-    const bool groupChanged = group != Mx44Setup.getGroup();
-    if (groupChanged && !multicastGroupValid(group))
-        return;
-    const QString alarmID = QString(QChar(p[6])) + QChar(p[7]) + QString::number(p[8]);
-    const QString hwVersion = QString(QChar(p[hwAt])) + QString::number(p[hwAt + 1]);
-    if (p[9] < 0) {
-        refuse(message, "negative serial number", createJbSetupMsg());
+    QString fault;
+    const std::optional<MX44_Setup::SetupCommandValues> values = Mx44Setup.decodeSetupCommand(p, &fault);
+    if (!values) {
+        refuse(message, fault, createJbSetupMsg());
         return;
     }
-    if (!Mx44Setup.setMx44(address, localID, group, alarmID, static_cast<quint32>(p[9]), hwVersion)) {
-        refuse(message, "main-unit values out of range", createJbSetupMsg());
+    // The interface first: when its configuration cannot be written, the record must keep
+    // the address the unit is still reachable at.
+    const QString addressBefore = Mx44Setup.getIpAddress();
+    if (!Mx44Setup.changeIpAddress(values->ipAddress)) {
+        refuse(message, QStringLiteral("network configuration not written"), createJbSetupMsg());
         return;
     }
-    Mx44Setup.changeIpAddress(address);
+    const bool groupChanged = values->group != Mx44Setup.getGroup();
+    if (!Mx44Setup.setMx44(*values)) {
+        Mx44Setup.changeIpAddress(addressBefore);
+        refuse(message, QStringLiteral("main-unit setup not stored"), createJbSetupMsg());
+        return;
+    }
     send(createJbSetupMsg());
     if (groupChanged)
         emit sigUpdateUDP_group();
@@ -370,45 +338,19 @@ void SystemSetup::handleJbSetupMsg(MsgICM* message)
 void SystemSetup::handleJbSetupMsg(MsgIDM* message)
 {
     const QStringList& p = message->msgParameters;
-    if (p.isEmpty()) {
-        Logger::instance()->append(QStringLiteral("Main-unit names refused: no unit name"), LOG_WARNING);
-        return;
-    }
-    Mx44Setup.setUnitName(p[0]);
-    if (p.size() > 2) {
-        Mx44Setup.setRemoteDDC(p[1]);
-        Mx44Setup.setLowSpeedGPS_Correction(p[2] == QLatin1String("ON"));
+    // The name alone, or with the dimming setting and the correction: all stored or none.
+    const bool withSettings = p.size() > 2;
+    if (p.isEmpty() || !Mx44Setup.setUnitNames(
+                           p[0], withSettings ? std::optional<QString>(p[1]) : std::nullopt,
+                           withSettings ? std::optional<bool>(p[2] == QLatin1String("ON")) : std::nullopt)) {
+        Logger::instance()->append(QStringLiteral("Main-unit names refused"), LOG_WARNING);
     }
     send(createJbSetupMsgIDM());
 }
 
 MsgICM* SystemSetup::createJbSetupMsg() const
 {
-    QList<int> p = numbersOf(Mx44Setup.getIpAddress(), QLatin1Char('.'));
-    while (p.size() < 4)
-        p.append(NMEA_NA_INT);
-    p.resize(4);
-    bool ok = false;
-    const int local = Mx44Setup.getLocalID().mid(2).toInt(&ok);
-    p.append(ok ? local : NMEA_NA_INT);
-    p.append(getGroupIndex(Mx44Setup.getGroup()));
-    const QString alarmID = Mx44Setup.getAlarmID();
-    p.append(alarmID.size() > 0 ? alarmID.at(0).unicode() : NMEA_NA_INT);
-    p.append(alarmID.size() > 1 ? alarmID.at(1).unicode() : NMEA_NA_INT);
-    const int alarmNumber = alarmID.mid(2).toInt(&ok);
-    p.append(ok ? alarmNumber : NMEA_NA_INT);
-    p.append(static_cast<int>(Mx44Setup.getSerialNumber()));
-    p.append(numbersOf(Mx44Setup.getSoftwareVersion(), QLatin1Char('.')));
-    const QString hw = Mx44Setup.getHwVersion();
-    if (hw.size() == 2) {
-        p.append(hw.at(0).unicode());
-        const int hwNumber = hw.mid(1).toInt(&ok);
-        p.append(ok ? hwNumber : 63);
-    } else {
-        p.append(63);
-        p.append(63);
-    }
-    return new MsgICM(JBsetupCommand, p);
+    return new MsgICM(JBsetupCommand, Mx44Setup.setupCommandParameters());
 }
 
 MsgIDM* SystemSetup::createJbSetupMsgIDM() const
@@ -421,51 +363,35 @@ MsgIDM* SystemSetup::createJbSetupMsgIDM() const
 void SystemSetup::handleRv2SetupMsg(MsgICM* message)
 {
     const QList<int>& p = message->msgParameters;
-    if (p.size() != Rv2ParameterCount) {
+    if (p.size() != RV2_Setup::SetupCommandLength) {
         Logger::instance()->append(QStringLiteral("Sensor setup ignored: %1 values instead of %2")
                                        .arg(p.size())
-                                       .arg(Rv2ParameterCount),
+                                       .arg(RV2_Setup::SetupCommandLength),
                                    LOG_WARNING);
         return;
     }
-    // Positions 14, 15, 16 and 19 are only sent by this unit.
-    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 18, 20}) {
-        if (p[i] == NMEA_NA_INT) {
-            refuse(message, "sensor setup value missing", createRv2SetupMsg());
-            return;
-        }
-    }
-    if (p[17] < 0 || p[17] > 2) {
-        refuse(message, "unknown output parameters", createRv2SetupMsg());
-        return;
-    }
     const RV2_Setup_S before = Rv2Setup.getRecord();
-    const QString outputBefore = Rv2Setup.getOutputParams();
-    if (!Rv2Setup.setRv2(fromScaled(p[0], 10), fromScaled(p[1], 10), fromScaled(p[2], 10),
-                         fromScaled(p[3], 10), fromScaled(p[4], 10), p[5], p[6], p[7], p[8] != 0, p[9] != 0,
-                         p[10], p[11], fromScaled(p[12], 10), p[13] != 0)) {
-        refuse(message, "sensor setup values out of range", createRv2SetupMsg());
+    const QString fault = Rv2Setup.applyCommand(p, RV2_Setup::SetupCommand, true);
+    if (!fault.isEmpty()) {
+        refuse(message, fault, createRv2SetupMsg());
         return;
     }
-    const bool averagingChanged = before.getAveragingTime() != Rv2Setup.getAveragingTime() ||
-                                  before.getLowSpeedAveragingTime() != Rv2Setup.getLowSpeedAveragingTime();
-    const bool tonnageChanged = before.getTonnage() != Rv2Setup.getTonnage();
-    const bool maxSpeedChanged = before.getVesselMaxSpeed() != Rv2Setup.getVesselMaxSpeed();
-    if (p[20] != Rv2Setup.getSamplingDistance() && Rv2Setup.setSamplingDistance(p[20]))
+    const RV2_Setup_S& after = Rv2Setup.getRecord();
+    if (after.getSamplingDistance() != before.getSamplingDistance())
         emit sigSendNewConfigToSensor();
-    Rv2Setup.setNewDepthSwitch(p[18] != 0);
-    Rv2Setup.setOutputParamsFromInt(p[17]);
-    AlarmIDsSetup.setStwOn(Rv2Setup.getOutputParams() == QLatin1String(RV2_Setup::SogAndStw));
-    if (Rv2Setup.getOutputParams() != outputBefore)
+    AlarmIDsSetup.setStwOn(after.getOutputParams() == QLatin1String(RV2_Setup::SogAndStw));
+    if (after.getOutputParams() != before.getOutputParams())
         emit sigOutputParamsChanged();
-    if (maxSpeedChanged)
+    if (after.getVesselMaxSpeed() != before.getVesselMaxSpeed())
         emit sigMaxVesselSpeedChanged();
+    const bool tonnageChanged = after.getTonnage() != before.getTonnage();
     if (tonnageChanged)
-        Rv2Setup.applyAveragingFromTonnage();
-    if (averagingChanged || tonnageChanged)
+        handleChangeAveragingFromTonnage(false);
+    if (tonnageChanged || after.getAveragingTime() != before.getAveragingTime() ||
+        after.getLowSpeedAveragingTime() != before.getLowSpeedAveragingTime())
         emit sigSetAveragingPeriodS(Rv2Setup.getCurrentSogAveragingTime(averagingUsed));
     send(createRv2SetupMsg());
-    if (outputBefore == QLatin1String(RV2_Setup::SatLog) &&
+    if (before.getOutputParams() == QLatin1String(RV2_Setup::SatLog) &&
         Rv2Setup.getOutputParams() != QLatin1String(RV2_Setup::SatLog)) {
         Logger::instance()->append(QStringLiteral("Leaving SAT LOG mode: restarting"), LOG_INFO);
         if (m_exitHandler)
@@ -475,65 +401,44 @@ void SystemSetup::handleRv2SetupMsg(MsgICM* message)
     }
 }
 
+void SystemSetup::handleChangeAveragingFromTonnage(bool sendFirstReply)
+{
+    Rv2Setup.applyAveragingFromTonnage();
+    if (sendFirstReply)
+        send(createRv2SetupMsg());
+    send(createRv2SetupMsg2());
+}
+
 MsgICM* SystemSetup::createRv2SetupMsg()
 {
-    const RV2_Setup& r = Rv2Setup;
-    return new MsgICM(RV2setupCommand, {scaled(r.getDraft(), 10),
-                                        scaled(r.getVesselMaxSpeed(), 10),
-                                        scaled(r.getVesselLength(), 10),
-                                        scaled(r.getSensorDistanceFromBow(), 10),
-                                        scaled(r.getTonnage(), 10),
-                                        r.getAveragingTime(),
-                                        r.getLowSpeedAveragingTime(),
-                                        r.getCurrentCorrection(),
-                                        r.getStwOn() ? 1 : 0,
-                                        r.getSogLostBottom() ? 1 : 0,
-                                        r.getShalowWaterPingLenght(),
-                                        r.getDeepWaterPingLenght(),
-                                        scaled(r.getDepthPingChangeLimit(), 10),
-                                        r.getUseTwoDecimals() ? 1 : 0,
-                                        0,
-                                        0,
-                                        r.getNewSensorFirmware() ? 1 : 0,
-                                        r.getOutputParamsToInt(),
-                                        r.getNewDepthSwitch() ? 1 : 0,
-                                        sensorFirmware213 ? 1 : 0,
-                                        r.getSamplingDistance()});
+    QList<int> p = Rv2Setup.commandParameters(RV2_Setup::SetupCommand, RV2_Setup::SetupCommandLength);
+    p[RV2_Setup::PosNewSensorFirmware] = Rv2Setup.getNewSensorFirmware() ? 1 : 0;
+    p[RV2_Setup::PosSensorFirmware213] = sensorFirmware213 ? 1 : 0;
+    return new MsgICM(RV2setupCommand, p);
 }
 
 void SystemSetup::handleRv2SetupMsg2(MsgICM* message)
 {
-    if (!hasParameters(message, 2)) {
-        refuse(message, "averaging times incomplete", createRv2SetupMsg2());
+    const QString fault = Rv2Setup.applyCommand(message->msgParameters, RV2_Setup::Setup2Command, false);
+    if (!fault.isEmpty()) {
+        refuse(message, fault, createRv2SetupMsg2());
         return;
     }
-    const QList<int>& p = message->msgParameters;
     Rv2Setup.setSetup2ReceivedFlag(true);
-    if ((p[0] != Rv2Setup.getStwAveragingTime() || p[1] != Rv2Setup.getStwLowSpeedAveragingTime()) &&
-        !Rv2Setup.setRv2Setup2(p[0], p[1])) {
-        refuse(message, "averaging times out of range", createRv2SetupMsg2());
-        return;
-    }
     send(createRv2SetupMsg2());
 }
 
 MsgICM* SystemSetup::createRv2SetupMsg2() const
 {
-    return new MsgICM(RV2setup2Command,
-                      {Rv2Setup.getStwAveragingTime(), Rv2Setup.getStwLowSpeedAveragingTime()});
+    return new MsgICM(RV2setup2Command, Rv2Setup.commandParameters(RV2_Setup::Setup2Command));
 }
 
 void SystemSetup::handleAllSetupMsg(MsgICM* message)
 {
-    if (!hasParameters(message, 8)) {
-        refuse(message, "alert limits incomplete", createAllSetupMsg());
-        return;
-    }
-    const QList<int>& p = message->msgParameters;
-    if (!AlarmLimitsSetup.setAlarmLimits(fromScaled(p[0], 100), fromScaled(p[1], 100), fromScaled(p[2], 100),
-                                         fromScaled(p[3], 100), fromScaled(p[4], 100), fromScaled(p[5], 100),
-                                         fromScaled(p[6], 100), fromScaled(p[7], 100))) {
-        refuse(message, "alert limits out of range", createAllSetupMsg());
+    const QString fault =
+        AlarmLimitsSetup.applyCommand(message->msgParameters, AlarmLimits_Setup::SetupCommand, true);
+    if (!fault.isEmpty()) {
+        refuse(message, fault, createAllSetupMsg());
         return;
     }
     echo(message);
@@ -541,47 +446,43 @@ void SystemSetup::handleAllSetupMsg(MsgICM* message)
 
 MsgICM* SystemSetup::createAllSetupMsg() const
 {
-    const AlarmLimits_Setup& a = AlarmLimitsSetup;
-    return new MsgICM(ALLsetupCommand,
-                      {hundredths(a.getStwHighLimit()), hundredths(a.getStwLowLimit()),
-                       hundredths(a.getSogHighLimit()), hundredths(a.getSogLowLimit()),
-                       hundredths(a.getSpeedLevelHigh1()), hundredths(a.getSpeedLevelLow1()),
-                       hundredths(a.getSpeedLevelHigh2()), hundredths(a.getSpeedLevelLow2())});
+    return new MsgICM(ALLsetupCommand, AlarmLimitsSetup.commandParameters(AlarmLimits_Setup::SetupCommand));
 }
 
 void SystemSetup::handleAliSetupMsg(MsgICM* message)
 {
-    if (!hasParameters(message, 7)) {
-        refuse(message, "alert identifiers incomplete", createAliSetupMsg());
+    // The ALR flag converts the identifiers, so the values go through setAlarmIDs.
+    AlarmIDs_Setup_S asked(AlarmIDsSetup.getRecord());
+    QString fault = CommandTable::apply(asked, message->msgParameters, AlarmIDs_Setup::SetupCommand);
+    if (fault.isEmpty() &&
+        !AlarmIDsSetup.setAlarmIDs(asked.getStwHighAlarmID(), asked.getStwLowAlarmID(),
+                                   asked.getSogHighAlarmID(), asked.getSogLowAlarmID(),
+                                   asked.getSystemAlarmID(), asked.getUseALR(), asked.getEscalationTime()))
+        fault = QStringLiteral("refused by the record or not saved");
+    if (!fault.isEmpty()) {
+        refuse(message, fault, createAliSetupMsg());
         return;
     }
-    const QList<int>& p = message->msgParameters;
-    if (!AlarmIDsSetup.setAlarmIDs(p[0], p[1], p[2], p[3], p[4], p[5] != 0, p[6]))
-        Logger::instance()->append(QStringLiteral("Setup command 13 refused: values out of range"),
-                                   LOG_WARNING);
     send(createAliSetupMsg());
 }
 
 MsgICM* SystemSetup::createAliSetupMsg() const
 {
-    const AlarmIDs_Setup& a = AlarmIDsSetup;
-    return new MsgICM(ALIsetupCommand, {a.getStwHighAlarmID(), a.getStwLowAlarmID(), a.getSogHighAlarmID(),
-                                        a.getSogLowAlarmID(), a.getSystemAlarmID(), a.getUseALR() ? 1 : 0,
-                                        a.getEscalationTime()});
+    return new MsgICM(ALIsetupCommand, AlarmIDsSetup.commandParameters(AlarmIDs_Setup::SetupCommand));
 }
 
 void SystemSetup::handleAuclSetupMsg(MsgICM* message)
 {
     const int count = Mx44AuxSetup.getAuxCount();
     if (!hasParameters(message, 3 * count)) {
-        refuse(message, "aux functions incomplete", createAuclSetupMsg());
+        refuse(message, QStringLiteral("aux functions incomplete"), createAuclSetupMsg());
         return;
     }
     QStringList functions;
     for (int i = 0; i < count; ++i)
         functions.append(MX44_Aux_Setup::intToFname(message->msgParameters[3 * i + 2]));
     if (!Mx44AuxSetup.setFunctionNames(functions)) {
-        refuse(message, "aux functions not allowed", createAuclSetupMsg());
+        refuse(message, QStringLiteral("aux functions not allowed"), createAuclSetupMsg());
         return;
     }
     echo(message);
@@ -600,27 +501,27 @@ MsgICM* SystemSetup::createAuclSetupMsg() const
 
 void SystemSetup::handleOcfSetupMsg(MsgICM* message)
 {
-    const Outpu_Channels_Setup::SetChannelResult result =
-        OutputChannelsSetup.setChannel(message->msgParameters);
-    if (result != Outpu_Channels_Setup::CHANNEL_APPLIED) {
-        refuse(message, "output channel setup incomplete or out of range", nullptr);
+    const QList<int>& p = message->msgParameters;
+    if (OutputChannelsSetup.setChannel(p) == Outpu_Channels_Setup::CHANNEL_APPLIED) {
+        echo(message);
         return;
     }
-    echo(message);
+    // The settings in force: of the channel named, or of every channel when none is.
+    const QStringList& channels = Default_Channels_config::channelList;
+    const bool known = !p.isEmpty() && p[0] >= 0 && p[0] < channels.size();
+    refuse(message, QStringLiteral("output channel setup incomplete or out of range"),
+           known ? OutputChannelsSetup.getChannelSetupMessage(channels[p[0]]) : nullptr);
+    if (!known) {
+        for (const QString& channel : channels)
+            send(OutputChannelsSetup.getChannelSetupMessage(channel));
+    }
 }
 
 void SystemSetup::handleCalibrationCoeffsMsg(MsgICM* message)
 {
-    if (!hasParameters(message, 11)) {
-        refuse(message, "installation calibration incomplete", createCalibrationCoeffsMsg());
-        return;
-    }
-    const QList<int>& p = message->msgParameters;
-    if (!calibCoeffs.setCalibration(fromScaled(p[0], 100), fromScaled(p[1], 100), p[2] != 0,
-                                    fromScaled(p[3], 100), fromScaled(p[4], 100), fromScaled(p[5], 100),
-                                    fromScaled(p[6], 100), fromScaled(p[7], 100), fromScaled(p[8], 100),
-                                    fromScaled(p[9], 100), p[10] != 0 ? 1 : 0)) {
-        refuse(message, "installation calibration out of range", createCalibrationCoeffsMsg());
+    const QString fault = calibCoeffs.applyCommand(message->msgParameters, calibration::SetupCommand, true);
+    if (!fault.isEmpty()) {
+        refuse(message, fault, createCalibrationCoeffsMsg());
         return;
     }
     emit sigCalibrationCoefsChanged();
@@ -629,13 +530,9 @@ void SystemSetup::handleCalibrationCoeffsMsg(MsgICM* message)
 
 MsgICM* SystemSetup::createCalibrationCoeffsMsg() const
 {
-    const calibration& c = calibCoeffs;
-    return new MsgICM(CalibrationCoeffitients,
-                      {hundredths(c.getInstalationAngle()), hundredths(c.getSTW_offsetAngleDeg()),
-                       c.getIs_STW_offsetOn() ? 1 : 0, hundredths(c.getPitch()), hundredths(c.getRoll()),
-                       hundredths(c.getRealTemp1()), hundredths(c.getMeasuredTemp1()),
-                       hundredths(c.getRealTemp2()), hundredths(c.getMeasuredTemp2()),
-                       hundredths(c.getSatLogAngleOffsetDegrees()), c.getStopOnGPS() ? 1 : 0});
+    QList<int> p = calibCoeffs.commandParameters(calibration::SetupCommand);
+    p[calibration::PosStwOffsetAngle] = UnitConverter::floatToInt(calibCoeffs.getSTW_offsetAngleDeg(), 100);
+    return new MsgICM(CalibrationCoeffitients, p);
 }
 
 void SystemSetup::handleSensorTimerMsg(MsgICM*)
@@ -661,8 +558,7 @@ void SystemSetup::handleSystemStandbyMsg(MsgICM* message)
 
 void SystemSetup::handleStandbyChangeRequest(int, bool standby)
 {
-    negotiation_requested = false;
-    negotiationTimer.stop();
+    m_negotiation.cancel();
     send(new MsgICM(SystemStandby, {standby ? 1 : 0}));
     if (standby == systemInStandby)
         confirmSystemStandby(standby);
@@ -685,17 +581,14 @@ void SystemSetup::handleSystemStandbyNegotiationMsg(MsgICM* message)
 {
     if (!hasParameters(message, 1))
         return;
-    tmp_standby_value = message->msgParameters[0] != 0;
-    tmp_standby_msg_length = 1;
     echo(message);
-    negotiation_requested = true;
-    negotiationTimer.start();
+    m_negotiation.request(message->msgParameters[0] != 0);
 }
 
 void SystemSetup::slotHandleStandbyChangeRequest()
 {
-    if (negotiation_requested)
-        handleStandbyChangeRequest(tmp_standby_msg_length, tmp_standby_value);
+    if (m_negotiation.isRequested())
+        handleStandbyChangeRequest(m_negotiation.getMsgLength(), m_negotiation.getStandbyValue());
 }
 
 void SystemSetup::requestSystemStandby(bool standby)
@@ -786,7 +679,7 @@ void SystemSetup::updateConnectionInfo(const QString& unitName, const QString& a
     const QString localID = SetupValueCheck::identifier(QStringLiteral("VD") + localNumber);
     const int index = groupNumber - 1;
     const char* fault = nullptr;
-    if (canonicalAddress.isEmpty())
+    if (canonicalAddress.isEmpty() || !Mx44Setup.addressFault(canonicalAddress).isEmpty())
         fault = "address";
     else if (localID.isEmpty())
         fault = "local number";
@@ -794,19 +687,21 @@ void SystemSetup::updateConnectionInfo(const QString& unitName, const QString& a
         fault = "unit name";
     else if (index < 0 || index >= Groups.size())
         fault = "group number";
+    else if (!Mx44Setup.changeIpAddress(canonicalAddress))
+        fault = "network configuration, not written";
     if (fault) {
         Logger::instance()->append(
             QStringLiteral("Connection info refused: bad %1").arg(QLatin1String(fault)), LOG_WARNING);
         send(createJbSetupMsg());
         return;
     }
-    Mx44Setup.setIpAddress(canonicalAddress);
-    Mx44Setup.setLocalID(localID);
-    Mx44Setup.changeIpAddress(canonicalAddress);
-    Mx44Setup.setUnitName(unitName);
     const QString group = getGroup(index);
-    if (group != Mx44Setup.getGroup() && Mx44Setup.setGroup(group))
+    const bool groupChanged = group != Mx44Setup.getGroup();
+    if (!Mx44Setup.setConnectionInfo(canonicalAddress, localID, unitName, group)) {
+        Logger::instance()->append(QStringLiteral("Connection info not stored"), LOG_WARNING);
+    } else if (groupChanged) {
         emit sigUpdateUDP_group();
+    }
     send(createJbSetupMsg());
 }
 
@@ -815,12 +710,12 @@ void SystemSetup::updateConnectionInfo(const QString& unitName, const QString& a
 
 void SystemSetup::slotUpdateAvailable()
 {
-    send(new MsgICM(UpdateAvailable, {0, m_updateSelector}));
+    send(new MsgICM(UpdateAvailable, {0, m_update.getSelector()}));
 }
 
 void SystemSetup::slotSendUpdateTriggerToJB()
 {
-    send(new MsgICM(UpdateAvailable, {1, m_updateSelector}));
+    send(new MsgICM(UpdateAvailable, {1, m_update.getSelector()}));
 }
 
 void SystemSetup::handleUpdateMsg(MsgICM* message)
@@ -830,19 +725,11 @@ void SystemSetup::handleUpdateMsg(MsgICM* message)
     const QList<int>& p = message->msgParameters;
     switch (p[0]) {
     case 1:
-        rewriteWholeFile(QStringLiteral("yes"), QStringLiteral("/opt/version_info/update_now"));
+        m_update.markUpdateNow();
         break;
     case 2:
-        if (!hasParameters(message, 2))
-            return;
-        m_updateSelector = p[1];
-        if (p[1] > 1)
-            sendCommandToSystem(QStringLiteral("rm"),
-                                {PathResolver::resolve(QStringLiteral("/var/www/PK_R005"))});
-        if (p[1] % 2 != 0) {
-            startUpdate = true;
-            checkIfTransferFinished();
-        }
+        if (hasParameters(message, 2))
+            m_update.packageFetched(p[1]);
         break;
     default:
         break;
@@ -851,32 +738,10 @@ void SystemSetup::handleUpdateMsg(MsgICM* message)
 
 void SystemSetup::checkIfTransferFinished()
 {
-    if (startUpdate) {
-        if (m_ledPatternHandler)
-            m_ledPatternHandler(UpdateLedPattern);
-        rewriteWholeFile(QStringLiteral("yess"), QStringLiteral("/opt/version_info/update_available"));
-        updateInfoTimer.start();
-        startUpdate = false;
-        return;
-    }
-    if (!checkForAppProcess(QStringLiteral("wget"))) {
-        send(new MsgICM(UpdateAvailable, {2, m_updateSelector}));
-        startUpdate = true;
-        transferTimer.start(TransferSettleMs);
-        return;
-    }
-    ++transferCounter;
-    transferTimer.start(TransferPollMs);
+    m_update.checkIfTransferFinished();
 }
 
-bool SystemSetup::checkForAppProcess(const QString& name) const
-{
-    if (m_processCheck)
-        return m_processCheck(name);
-    return sendCommandToSystem(QStringLiteral("pidof"), {name}) == 0;
-}
-
-int SystemSetup::sendCommandToSystem(const QString& program, const QStringList& arguments) const
+int SystemSetup::sendCommandToSystem(const QString& program, const QStringList& arguments)
 {
     const int code = CommandRunner::run(program, arguments);
     if (code < 0) {

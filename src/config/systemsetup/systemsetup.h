@@ -11,13 +11,15 @@
 #include "rv2_setup.h"
 #include "sensoruptimer.h"
 #include "simulationparameters.h"
+#include "standbynegotiator.h"
 #include "triptotal_setup.h"
+#include "unittimer.h"
+#include "updatetransferwatch.h"
 #include "vp_k_200_setup.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 class IP_handler;
@@ -32,12 +34,12 @@ class SystemSetup : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int NegotiationDelayMs = 10000;
+    static constexpr int NegotiationDelayMs = StandbyNegotiator::NegotiationDelayMs;
     static constexpr int ResetTimeoutMs = 10000;
-    static constexpr int TransferPollMs = 1000;
-    static constexpr int TransferSettleMs = 60000;
-    static constexpr int UpdateInfoDelayMs = 1000;
-    static constexpr int UpdateLedPattern = 124;
+    static constexpr int TransferPollMs = UpdateTransferWatch::TransferPollMs;
+    static constexpr int TransferSettleMs = UpdateTransferWatch::TransferSettleMs;
+    static constexpr int UpdateInfoDelayMs = UpdateTransferWatch::UpdateInfoDelayMs;
+    static constexpr int UpdateLedPattern = UpdateTransferWatch::UpdateLedPattern;
 
     static SystemSetup* getInstance();
     // Drops the process-wide instance so the next getInstance() builds a fresh one from the
@@ -87,7 +89,7 @@ public:
     void setSensorFirmware213(bool value) { sensorFirmware213 = value; }
     msgRequestState getResetRequestState() const { return resetRequestState; }
     int getResetLevel() const { return resetLevel; }
-    bool getNegotiationRequested() const { return negotiation_requested; }
+    bool getNegotiationRequested() const { return m_negotiation.isRequested(); }
     int getVersionMsgSequentialIdentifier() const { return versionMsgSequentialIdentifier; }
     void setVersionMsgSequentialIdentifier(int value) { versionMsgSequentialIdentifier = value; }
 
@@ -108,6 +110,10 @@ public:
     void updateConnectionInfo(const QString& unitName, const QString& address, const QString& unused,
                               const QString& localNumber, int groupNumber);
 
+    // Stores the averaging periods for the stored tonnage and answers with command 39 (with
+    // command 11 first when asked), so displays show the periods now in use.
+    void handleChangeAveragingFromTonnage(bool sendFirstReply);
+
     void resetToDefault(int level);
     void initiateReset(int level);
 
@@ -120,17 +126,23 @@ public:
     // The leave-"SAT LOG" restart; a test hands in its own to observe the exit code.
     void setExitHandler(std::function<void(int)> handler) { m_exitHandler = std::move(handler); }
     // The front LEDs belong to the board layer; the application hands in the setter.
-    void setLedPatternHandler(std::function<void(int)> handler) { m_ledPatternHandler = std::move(handler); }
+    void setLedPatternHandler(std::function<void(int)> handler)
+    {
+        m_update.setLedPatternHandler(std::move(handler));
+    }
     // Whether a named process runs; by default asks "pidof" through the command runner.
-    void setProcessCheck(std::function<bool(const QString&)> check) { m_processCheck = std::move(check); }
+    void setProcessCheck(std::function<bool(const QString&)> check)
+    {
+        m_update.setProcessCheck(std::move(check));
+    }
     // Package selector of the update found on the USB stick: above 1 a display package is
     // included, odd a main-unit package.
-    void setUpdatePackageSelector(int selector) { m_updateSelector = selector; }
-    int getTransferCounter() const { return transferCounter; }
-    bool getStartUpdate() const { return startUpdate; }
+    void setUpdatePackageSelector(int selector) { m_update.setSelector(selector); }
+    int getTransferCounter() const { return m_update.getTransferCounter(); }
+    bool getStartUpdate() const { return m_update.getStartUpdate(); }
 
-    bool checkForAppProcess(const QString& name) const;
-    int sendCommandToSystem(const QString& program, const QStringList& arguments) const;
+    bool checkForAppProcess(const QString& name) const { return m_update.checkForAppProcess(name); }
+    static int sendCommandToSystem(const QString& program, const QStringList& arguments);
     static bool fileExists(const QString& boardPath);
     static bool rewriteWholeFile(const QString& text, const QString& boardPath);
 
@@ -189,12 +201,9 @@ private:
     static bool hasParameters(const MsgICM* message, int count);
     void send(NmeaMessage* message);
     void echo(const MsgICM* message);
-    void refuse(const MsgICM* message, const char* reason, NmeaMessage* storedState);
+    void refuse(const MsgICM* message, const QString& reason, NmeaMessage* storedState);
 
     QString systemType;
-    bool tmp_standby_value = false;
-    int tmp_standby_msg_length = 1;
-    bool negotiation_requested = false;
     int versionMsgSequentialIdentifier = 0;
     bool sendVersionInfo = false;
     bool systemInStandby = false;
@@ -203,12 +212,9 @@ private:
     bool cuWakeUpInStandby = false;
     msgRequestState resetRequestState = REQUEST_IDLE;
     int resetLevel = 0;
-    QTimer resetTimer;
-    QTimer negotiationTimer;
-    QTimer transferTimer;
-    QTimer updateInfoTimer;
-    int transferCounter = 0;
-    bool startUpdate = false;
+    UnitTimer resetTimer;
+    StandbyNegotiator m_negotiation;
+    UpdateTransferWatch m_update;
     bool lowSpeedAveragingUsed = false;
     AveragingType averagingUsed = NormalAvr;
     bool sensorFirmware213 = false;
@@ -227,7 +233,4 @@ private:
     SimulationParameters simulationParameters;
 
     std::function<void(int)> m_exitHandler;
-    std::function<void(int)> m_ledPatternHandler;
-    std::function<bool(const QString&)> m_processCheck;
-    int m_updateSelector = 0;
 };

@@ -1,11 +1,13 @@
 // Trip and total distance as stored in "total_trip_setup". The property names are the file's keys.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value object; used on the thread of its owner (the main thread).
-class TripTotal_Setup_s : public QObject
+class TripTotal_Setup_s : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(float totalDistance READ getTotalDistance WRITE setTotalDistance)
@@ -13,9 +15,6 @@ class TripTotal_Setup_s : public QObject
 
 public:
     TripTotal_Setup_s() = default;
-    // Copies carry the values only: no parent, no object name.
-    TripTotal_Setup_s(const TripTotal_Setup_s& other);
-    TripTotal_Setup_s& operator=(const TripTotal_Setup_s& other);
 
     float getTotalDistance() const { return totalDistance; }
     void setTotalDistance(float value) { totalDistance = value; }

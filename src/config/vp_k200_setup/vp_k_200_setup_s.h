@@ -2,11 +2,13 @@
 // in "vp_k_200_setup". The property names are the file's keys.
 #pragma once
 
+#include "setuprecord.h"
+
 #include <QObject>
 #include <QString>
 
 // A value object; used on the thread of its owner (the main thread).
-class VP_K_200_Setup_S : public QObject
+class VP_K_200_Setup_S : public SetupRecord
 {
     Q_OBJECT
     Q_PROPERTY(int screenOrientation READ getScreenOrientation WRITE setScreenOrientation)
@@ -33,9 +35,6 @@ class VP_K_200_Setup_S : public QObject
 
 public:
     VP_K_200_Setup_S() = default;
-    // Copies carry the values only: no parent, no object name.
-    VP_K_200_Setup_S(const VP_K_200_Setup_S& other);
-    VP_K_200_Setup_S& operator=(const VP_K_200_Setup_S& other);
 
     int getScreenOrientation() const { return screenOrientation; }
     void setScreenOrientation(int value) { screenOrientation = value; }

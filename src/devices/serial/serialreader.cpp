@@ -1,10 +1,10 @@
 #include "serialreader.h"
 
+#include "handover.h"
 #include "logger.h"
 #include "nmeaparser.h"
 
 #include <QElapsedTimer>
-#include <QMetaMethod>
 #include <memory>
 
 SerialReader::SerialReader(QObject* parent)
@@ -26,7 +26,7 @@ bool SerialReader::init(const char* device, int baud)
         Logger::instance()->append(QStringLiteral("Error opening port: ") + uartDevicePath, LOG_ERROR);
         return false;
     }
-    buffer.clear();
+    lineCutter.clear();
     m_output.clear();
     m_output.setBaud(baud);
     m_output.setName(uartDevicePath);
@@ -84,41 +84,23 @@ int SerialReader::sendByteArray(const QByteArray& bytes)
 
 void SerialReader::readNmeaPacket()
 {
-    buffer.append(QString::fromLatin1(port.readAll()));
-    const qsizetype dollar = buffer.indexOf(QLatin1Char('$'));
-    if (dollar < 0) {
-        Logger::instance()->append(
-            QStringLiteral("discard nmea buff: ") + SerialLine::discardedExcerpt(buffer), LOG_WARNING);
-        buffer.clear();
-        return;
-    }
-    if (dollar > 0)
-        buffer.remove(0, dollar);
-    takeLines();
-    if (buffer.size() > SerialLine::MAX_LINE_BUFFER) {
-        Logger::instance()->append(
-            QStringLiteral("discard nmea buff: ") + SerialLine::discardedExcerpt(buffer), LOG_WARNING);
-        buffer.clear();
-    }
+    lineCutter.feed(
+        port.readAll(), [this](const QString& line) { takeLine(line); },
+        [](LineCutter::Discard kind, QStringView text) {
+            // Text before a sentence's start is the tail of one cut short: not worth a line.
+            if (kind != LineCutter::Discard::BeforeStart)
+                Logger::instance()->append(
+                    QStringLiteral("discard nmea buff: ") + SerialLine::discardedExcerpt(text), LOG_WARNING);
+        });
 }
 
-void SerialReader::takeLines()
+void SerialReader::takeLine(const QString& line)
 {
-    for (;;) {
-        const qsizetype lf = buffer.indexOf(QLatin1Char('\n'));
-        if (lf < 0)
-            return;
-        const QString line = buffer.left(lf + 1);
-        buffer.remove(0, lf + 1);
-        std::unique_ptr<NmeaMessage> message(NmeaParser::parse(line));
-        if (message->errorType() != NO_ERROR)
-            Logger::instance()->append(QStringLiteral("Error NMEA:") + line +
-                                           QStringLiteral("Error index: ") +
-                                           QString::number(message->errorType()),
-                                       LOG_ERROR);
-        // The one receiver owns what it is given; with nobody listening the object is dropped here.
-        if (bReceivingEnabled &&
-            isSignalConnected(QMetaMethod::fromSignal(&SerialReader::receivedSerialNmea)))
-            emit receivedSerialNmea(message.release());
-    }
+    std::unique_ptr<NmeaMessage> message(NmeaParser::parse(line));
+    if (message->errorType() != NO_ERROR)
+        Logger::instance()->append(QStringLiteral("Error NMEA:") + line + QStringLiteral("Error index: ") +
+                                       QString::number(message->errorType()),
+                                   LOG_ERROR);
+    if (bReceivingEnabled)
+        handover::handOver(this, &SerialReader::receivedSerialNmea, std::move(message));
 }

@@ -3,6 +3,7 @@
 // Lives in the main thread.
 #pragma once
 
+#include "linecutter.h"
 #include "outputqueue.h"
 #include "serialline.h"
 
@@ -53,12 +54,12 @@ signals:
     void sigSendBinaryToUDP(QByteArray data);
 
 private:
-    void takeLines();
+    void takeLine(const QString& line);
 
     SerialLine port;
     OutputQueue m_output;
     bool m_sensor_port = false;
-    QString buffer;
+    LineCutter lineCutter{SerialLine::MAX_LINE_BUFFER};
     QQueue<NmeaMessage*> message_buffer;
     bool lock = false;
     bool waitForMute = false;

@@ -1,10 +1,10 @@
 #include "serialsensor.h"
 
+#include "handover.h"
 #include "logger.h"
 #include "nmeaparser.h"
 
 #include <QElapsedTimer>
-#include <QMetaMethod>
 #include <QThread>
 #include <memory>
 
@@ -36,7 +36,7 @@ bool SerialSensor::init(const char* device, int baud)
         Logger::instance()->append(QStringLiteral("Error opening port: ") + uartDevicePath, LOG_ERROR);
         return false;
     }
-    buffer.clear();
+    lineCutter.clear();
     Logger::instance()->append(QStringLiteral("Opened port for reading: ") + uartDevicePath, LOG_INFO);
     // At 115200 the firmware upgrade and raw-data tasks read the port themselves.
     if (baud != 115200)
@@ -149,56 +149,43 @@ void SerialSensor::receiveNormalMode()
         }
     }
 
-    buffer.append(QString::fromLatin1(bytes));
-    const qsizetype dollar = buffer.indexOf(QLatin1Char('$'));
-    if (dollar < 0) {
-        Logger::instance()->append(QStringLiteral("discard buffer from sensor: ") +
-                                       SerialLine::discardedExcerpt(buffer),
-                                   LOG_WARNING);
-        buffer.clear();
-        return;
-    }
-    if (dollar > 0) {
-        Logger::instance()->append(QStringLiteral("Rejected message from sensor: ") +
-                                       SerialLine::discardedExcerpt(QStringView(buffer).left(dollar)),
+    lineCutter.feed(
+        bytes, [this](const QString& line) { takeLine(line); },
+        [](LineCutter::Discard kind, QStringView text) {
+            if (kind == LineCutter::Discard::BeforeStart)
+                Logger::instance()->append(QStringLiteral("Rejected message from sensor: ") +
+                                               SerialLine::discardedExcerpt(text),
+                                           LOG_ERROR);
+            else
+                Logger::instance()->append(QStringLiteral("discard buffer from sensor: ") +
+                                               SerialLine::discardedExcerpt(text),
+                                           LOG_WARNING);
+        });
+}
+
+void SerialSensor::takeLine(const QString& line)
+{
+    // The sensor's echo of a configuration or test command ends its repetition.
+    if (cfgRepeatTimer.isActive() &&
+        ((line.contains(QLatin1String("CFG")) && CFG_to_repeat.contains(QLatin1String("CFG"))) ||
+         (line.contains(QLatin1String("TST")) && CFG_to_repeat.contains(QLatin1String("TST")))))
+        clearRepetition();
+
+    std::unique_ptr<NmeaMessage> message(NmeaParser::parse(line));
+    if (message->errorType() != NO_ERROR) {
+        Logger::instance()->append(QStringLiteral("Error NMEA: ") + line + QStringLiteral(" Error ID: ") +
+                                       QString::number(message->errorType()),
                                    LOG_ERROR);
-        buffer.remove(0, dollar);
+        Logger::instance()->appendNmeaError(QStringLiteral("Invalid message from sensor"), line,
+                                            message->errorType());
+        emit receivedInvalidDataFromSensor();
     }
-
-    for (;;) {
-        const qsizetype lf = buffer.indexOf(QLatin1Char('\n'));
-        if (lf < 0)
-            break;
-        const QString line = buffer.left(lf + 1);
-        if (cfgRepeatTimer.isActive() &&
-            ((line.contains(QLatin1String("CFG")) && CFG_to_repeat.contains(QLatin1String("CFG"))) ||
-             (line.contains(QLatin1String("TST")) && CFG_to_repeat.contains(QLatin1String("TST")))))
-            clearRepetition();
-        buffer.remove(0, lf + 1);
-
-        std::unique_ptr<NmeaMessage> message(NmeaParser::parse(line));
-        if (message->errorType() != NO_ERROR) {
-            Logger::instance()->append(QStringLiteral("Error NMEA: ") + line + QStringLiteral(" Error ID: ") +
-                                           QString::number(message->errorType()),
-                                       LOG_ERROR);
-            Logger::instance()->appendNmeaError(QStringLiteral("Invalid message from sensor"), line,
-                                                message->errorType());
-            emit receivedInvalidDataFromSensor();
-        }
-        Logger::instance()->append(QStringLiteral("Received message from sensor: ") + line, LOG_INFO);
-        emit receivedValidDataFromSensor();
-        if (message->messageType() == QLatin1String("DAT"))
-            emit sigReceivedDat();
-        if (bReceivingEnabled &&
-            isSignalConnected(QMetaMethod::fromSignal(&SerialSensor::receivedSerialNmea)))
-            emit receivedSerialNmea(message.release());
-    }
-    if (buffer.size() > SerialLine::MAX_LINE_BUFFER) {
-        Logger::instance()->append(QStringLiteral("discard buffer from sensor: ") +
-                                       SerialLine::discardedExcerpt(buffer),
-                                   LOG_WARNING);
-        buffer.clear();
-    }
+    Logger::instance()->append(QStringLiteral("Received message from sensor: ") + line, LOG_INFO);
+    emit receivedValidDataFromSensor();
+    if (message->messageType() == QLatin1String("DAT"))
+        emit sigReceivedDat();
+    if (bReceivingEnabled)
+        handover::handOver(this, &SerialSensor::receivedSerialNmea, std::move(message));
 }
 
 void SerialSensor::receiveRAWDataMode()
@@ -207,7 +194,7 @@ void SerialSensor::receiveRAWDataMode()
         discast();
         rawDataFirstStart = false;
         rawData.clear();
-        buffer.clear();
+        lineCutter.clear();
         return;
     }
     const QByteArray bytes = port.readAll();

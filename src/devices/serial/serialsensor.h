@@ -3,6 +3,7 @@
 // Lives in the main thread.
 #pragma once
 
+#include "linecutter.h"
 #include "serialline.h"
 
 #include "unittimer.h"
@@ -60,11 +61,12 @@ signals:
 
 private:
     void receiveNormalMode();
+    void takeLine(const QString& line);
     void receiveRAWDataMode();
     void clearRepetition();
 
     SerialLine port;
-    QString buffer;
+    LineCutter lineCutter{SerialLine::MAX_LINE_BUFFER};
     bool lock = false;
     bool waitForMute = false;
     bool muteOn = false;
