@@ -143,6 +143,8 @@ int main(int argc, char** argv)
     const StartupControl::StartMode mode = StartupControl::decideStartMode();
     if (mode != StartupControl::NORMAL) {
         StartupControl::runImport(mode);
+        // This copy runs no event loop: what the merge logged goes to the stick now.
+        Logger::instance()->dump();
         const bool restarted =
             StartupControl::restartDetached(QCoreApplication::applicationFilePath(), passOn);
         return restarted ? 0 : 1;
@@ -168,5 +170,8 @@ int main(int argc, char** argv)
     QFile::remove(StartupControl::pidFilePath());
     I2cBus::setInstance(nullptr);
     SpiLink::setInstance(nullptr);
+    if (StartupControl::restartRequested() &&
+        !StartupControl::restartDetached(QCoreApplication::applicationFilePath(), passOn))
+        return 1;
     return result;
 }

@@ -23,12 +23,16 @@
 #include "sentences/msgver.h"
 #include "speedcalibrationdata.h"
 #include "systemconfiguration.h"
+#include "startupcontrol.h"
 #include "systemsetup.h"
 #include "systemvariables.h"
 #include "temperature.h"
 #include "udp_61162_450.h"
 #include "udpmulticastparser.h"
+#include "update_from_usb.h"
+#include "usb_setup_manipulation.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
 #include <cmath>
@@ -58,6 +62,7 @@ MainHandler::MainHandler(QObject* parent)
     logNetworkInterfaces();
     testCounter = 0;
     wireSetup();
+    wireUsb();
     wireValues();
     wireNetwork();
     wireCalibration();
@@ -236,10 +241,37 @@ bool MainHandler::initSerial()
 
 void MainHandler::initUdp()
 {
+    // The transport reads nothing of the setup itself: it is told the group in force, the
+    // unit's identifier and whether the unit is in standby, and asks for them as it needs.
+    SystemSetup* setup = SysSetup;
+    UDP_61162_450::setUnitLink({[] { return SystemConfiguration::getLocalID(); },
+                                [setup] { return setup->getMx44Setup().getGroup(); },
+                                [setup] { return setup->getSystemInStandby(); }});
+    // A network that is not up yet is joined later (the transport keeps trying).
     if (!udp_interface.init())
         logLine(QStringLiteral("Network transport not started"), LOG_ERROR);
     connect(&udp_interface, &udp_multicast_interface::sigNmeaMsgReceived, this,
             &MainHandler::slotNmeaMsgReceived);
+}
+
+void MainHandler::wireUsb()
+{
+    usb_setup = new USB_setup_manipulation(this);
+    usb_setup->setSerialNumberSource([this] { return SysSetup->getMx44Setup().getSerialNumber(); });
+    // The import is merged by the next start; this process first leaves its event loop and
+    // lets go of its ports, then main starts the copy.
+    usb_setup->setRestartHandler([] {
+        StartupControl::requestRestart();
+        QCoreApplication::exit(0);
+    });
+    usb_setup->connectToLogger(Logger::instance());
+
+    usbUpdate = new Update_From_USB(this);
+    usbUpdate->connectToLogger(Logger::instance());
+    connect(usbUpdate, &Update_From_USB::sigUpdateAvailable, SysSetup, [this] {
+        SysSetup->setUpdatePackageSelector(usbUpdate->getUpdateFor());
+        SysSetup->slotUpdateAvailable();
+    });
 }
 
 void MainHandler::connectSensorPort()

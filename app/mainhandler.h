@@ -26,6 +26,8 @@ class QThread;
 class ReceivedNmeaHandler;
 class SystemSetup;
 class SystemVariables;
+class USB_setup_manipulation;
+class Update_From_USB;
 
 class MainHandler : public QObject
 {
@@ -149,6 +151,9 @@ private:
     // Writes one sentence's text on a serial channel (1 or 2), reporting it to the monitor.
     void sendOnSerial(int channel, NmeaMessage* message, OutputPriority priority);
     void sendAllCalibrationPoints(QList<NmeaMessage*>& group) const;
+    // The service stick: setup export/import and software packages, started by the logger's
+    // stick detection.
+    void wireUsb();
 
     bool displayHeartBeatAlarmOn = false;
     bool sensorHeartBeatAlarmOn = false;
@@ -163,6 +168,8 @@ private:
     SystemSetup* SysSetup = nullptr;
     SystemVariables* SysVar = nullptr;
     ReceivedNmeaHandler* receivedNmeaHandler = nullptr;
+    USB_setup_manipulation* usb_setup = nullptr;
+    Update_From_USB* usbUpdate = nullptr;
     int heartBeatOutCounter = 0;
     SpiExtension spiExtension;
     // The speed-pulse settings; the aux handler takes them over once it exists.

@@ -4,12 +4,14 @@
 #include "compiledateandtime.h"
 #include "logger.h"
 #include "pathresolver.h"
+#include "setupfilesparser.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,14 +81,11 @@ StartupControl::StartMode StartupControl::decideStartMode()
     const QString marker = appPath(QStringLiteral("previously_running/") + QLatin1String(SOFTWARE_VERSION) +
                                    QStringLiteral(".ver"));
 
-    if (QFile::exists(appPath(QStringLiteral("new_configuration_files/exist")))) {
-        const QString configs = appPath(QStringLiteral("configuration_files"));
-        if (QFileInfo(configs).isDir()) {
-            copyRecursively(configs, appPath(QStringLiteral("backup_configuration_files_usb")));
-            QDir(configs).removeRecursively();
-        }
-        copyRecursively(appPath(QStringLiteral("new_configuration_files")), configs);
-    }
+    // Calibration tables from a stick replace the live ones whole; the old ones stay until the
+    // new ones are in place, and the import is not repeated by the next start.
+    SetupFilesParser::applyNewConfigs(appPath(QStringLiteral("configuration_files")),
+                                      appPath(QStringLiteral("new_configuration_files")),
+                                      appPath(QStringLiteral("backup_configuration_files_usb")));
 
     if (QFile::exists(marker)) {
         if (QFile::exists(appPath(QStringLiteral("new_setup_files/exist")))) {
@@ -113,9 +112,15 @@ StartupControl::StartMode StartupControl::decideStartMode()
     return VERSION_CHANGE;
 }
 
-void StartupControl::tryParseSetups(const QString&, const QString&, bool) {}
+void StartupControl::tryParseSetups(const QString& current, const QString& incoming, bool takeSerial)
+{
+    SetupFilesParser::tryParseSetups(current, incoming, takeSerial);
+}
 
-void StartupControl::tryParseConfigs(const QString&, const QString&) {}
+void StartupControl::tryParseConfigs(const QString& current, const QString& incoming)
+{
+    SetupFilesParser::tryParseConfigs(current, incoming);
+}
 
 void StartupControl::runImport(StartMode mode)
 {
@@ -135,6 +140,20 @@ void StartupControl::runImport(StartMode mode)
     case NORMAL:
         break;
     }
+}
+
+namespace {
+std::atomic<bool> restartAfterExit{false};
+}
+
+void StartupControl::requestRestart()
+{
+    restartAfterExit.store(true);
+}
+
+bool StartupControl::restartRequested()
+{
+    return restartAfterExit.load();
 }
 
 bool StartupControl::restartDetached(const QString& program, const QStringList& options)

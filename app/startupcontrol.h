@@ -30,6 +30,10 @@ public:
 
     // Starts a detached copy of this program with "-qws" and the given options.
     static bool restartDetached(const QString& program, const QStringList& options);
+    // Asked for while the unit runs (a setup taken from a stick): the copy is started once
+    // this process has left its event loop and let go of its ports.
+    static void requestRestart();
+    static bool restartRequested();
     // Records this process's id where scripts and tests find it.
     static bool writePidFile();
     static QString pidFilePath();

@@ -94,6 +94,8 @@ BENCHMARK(BM_BinaryBlockReassembled);
 int main(int argc, char** argv)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("net450.*=false"));
+    // The unit's identity at its first start.
+    UdpMulticastCreator::setSourceSFI(QStringLiteral("VD0101"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,7 +8,6 @@
 #include "msgvbw.h"
 #include "nmeaparser.h"
 #include "sentenceregistry.h"
-#include "systemconfiguration.h"
 #include "udpmulticastcreator.h"
 
 #include <QDir>
@@ -83,7 +82,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 2;
     }
-    SystemConfiguration::setMainUnitLocalID(QStringLiteral("VD0001"));
+    UdpMulticastCreator::setSourceSFI(QStringLiteral("VD0001"));
     int written = 0;
     if (!writeGroups(dir, &written) || !writeSamples(dir, SentenceRegistry::factoryEntries(), &written))
         return 1;

@@ -2,9 +2,11 @@
 # Short fuzzing pass over the parsers of received data: clang build with libFuzzer, address
 # and undefined-behaviour sanitizers. Runs every fuzz target that the build defines, each
 # seeded by its seed writer when there is one, and shares the time among them by weight:
-#   fuzz_parser         sentence lines        half    seeds: make_seeds (registry samples)
-#   fuzz_udp_parser     text datagrams        quarter seeds: make_udp_seeds (built datagrams)
-#   fuzz_binary_parser  binary datagrams      quarter seeds: make_binary_seeds, if present
+#   fuzz_parser         sentence lines        2/6  seeds: make_seeds (registry samples)
+#   fuzz_udp_parser     text datagrams        1/6  seeds: make_udp_seeds (built datagrams)
+#   fuzz_binary_parser  binary datagrams      1/6  seeds: make_binary_seeds (built blocks)
+#   fuzz_setup_merge    imported setup files  1/6  seeds: make_setup_seeds (first-start files)
+#   fuzz_redis_reply    Redis replies         1/6  seeds: make_redis_seeds (every reply kind)
 # A target that the build does not define is skipped and its share goes to the others.
 # Usage: scripts/fuzz.sh [seconds]   (default 60, the total). BUILD_DIR overrides the build directory.
 # Exits non-zero when a fuzzer finds a crash, a sanitizer report or a violated invariant;
@@ -25,6 +27,8 @@ fuzzers=(
     "fuzz_parser 2 make_seeds 256"
     "fuzz_udp_parser 1 make_udp_seeds 4096"
     "fuzz_binary_parser 1 make_binary_seeds 0"
+    "fuzz_setup_merge 1 make_setup_seeds 8192"
+    "fuzz_redis_reply 1 make_redis_seeds 4096"
 )
 
 as_root() {

@@ -17,8 +17,18 @@ bool MsgsAckedStatus::addPairedDevice(const QString& sfi, const QString& mac)
 {
     if (pairedDevices.contains(sfi))
         return true;
-    if (pairedDevices.size() >= MaxPairedDevices)
-        return false;
+    if (pairedDevices.size() >= MaxPairedDevices) {
+        int silentLongest = -1;
+        for (int device = 0; device < pairedDevices.size(); ++device) {
+            const int silence = pairedDevDisconnectCounter.at(device);
+            if (silence > SilentForReplacement &&
+                (silentLongest < 0 || silence > pairedDevDisconnectCounter.at(silentLongest)))
+                silentLongest = device;
+        }
+        if (silentLongest < 0)
+            return false;
+        removePairedDevice(pairedDevices.at(silentLongest));
+    }
     pairedDevices.append(sfi);
     pairedMACaddresses.append(mac);
     pairedDevDisconnectCounter.append(0);

@@ -15,9 +15,11 @@ public:
     static constexpr quint64 expiryTime = 5000;
     // Seconds of silence after which a paired display is dropped.
     static constexpr int DisconnectLimit = 60;
-    // A hostile or faulty network must not grow the table without bound; a display that
-    // asks beyond this is refused.
+    // A hostile or faulty network must not grow the table without bound. When it is full a
+    // new display takes the place of the one silent longest, if that one has been silent for
+    // more than SilentForReplacement seconds; otherwise it is refused.
     static constexpr int MaxPairedDevices = 32;
+    static constexpr int SilentForReplacement = 10;
 
     // Registers a full type that needs an acknowledgement; a type already known is ignored.
     void addAckRequiredType(const QString& type);
@@ -25,7 +27,8 @@ public:
     QStringList getAckRequiredTypes() const { return ackRequiredMsgTypes; }
 
     // Pairs a display. An SFI already paired keeps its first MAC address (the caller refuses
-    // a different one). False when the SFI is new and the table is full.
+    // a different one). False when the SFI is new, the table is full and nobody in it has been
+    // silent long enough to give way.
     bool addPairedDevice(const QString& sfi, const QString& mac);
     void removePairedDevice(const QString& sfi);
     void removeAllPairedDevices();

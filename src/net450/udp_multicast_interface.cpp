@@ -7,17 +7,17 @@
 #include "msgcommands.h"
 #include "msgicm.h"
 #include "msgidm.h"
-#include "systemconfiguration.h"
-#include "systemsetup.h"
 #include "udp_61162_450.h"
 #include "udpdestinationtag.h"
 #include "udpmulticastcreator.h"
 #include "udpmulticastgroupmsg.h"
 #include "udpmulticastsinglemsg.h"
 #include "udpsourcetag.h"
+#include "unittimer.h"
 
 #include <QLoggingCategory>
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcUdpInterface, "net450.udp_multicast_interface", QtInfoMsg)
@@ -28,7 +28,35 @@ namespace {
 
 bool inStandby()
 {
-    return SystemSetup::getInstance()->getSystemInStandby();
+    return UDP_61162_450::inStandby();
+}
+
+// Commands of the unit or its displays, and what of them passes from a source that is not
+// paired (command -1: every sentence of the type).
+const char* const CommandTypes[] = {"ICM", "IDM", "DDC", "SCF", "SLP", "GCF", "VER"};
+struct UnpairedPass
+{
+    const char* type;
+    int command;
+};
+const UnpairedPass PassUnpaired[] = {
+    {"IDM", MsgAck},
+    {"IDM", ConnectionRequest},
+    {"IDM", ProprietaryHeartbeat},
+    {"ICM", SendMeConfigurationCommand},
+    {"ICM", ConnectionConfirmed},
+    {"ICM", StandbyNegotiationWakeUpAll},
+    {"GCF", -1},
+    {"VER", -1},
+};
+
+int commandOf(const NmeaMessage* message)
+{
+    if (const auto* icm = dynamic_cast<const MsgICM*>(message))
+        return icm->commandID;
+    if (const auto* idm = dynamic_cast<const MsgIDM*>(message))
+        return idm->commandID;
+    return -1;
 }
 
 const char* const LanChannel = "LAN";
@@ -37,15 +65,14 @@ const char* const DirectionIn = "IN";
 } // namespace
 
 udp_multicast_interface::udp_multicast_interface(QObject* parent)
-    : QObject(parent), udp61162_450(UDP_61162_450::getInstance()), localSfi(SystemConfiguration::getLocalID())
+    : QObject(parent), udp61162_450(UDP_61162_450::getInstance()), sendingTimer(new UnitTimer(this))
 {
     connect(udp61162_450.data(), &UDP_61162_450::sigHandleUdpMulticast, this,
             &udp_multicast_interface::slotHandleUdpMulticast);
     // A child, so that it follows the facade to another thread and a test can find it.
-    sendingTimer.setParent(this);
-    sendingTimer.setObjectName(QStringLiteral("sendingTimer"));
-    connect(&sendingTimer, &QTimer::timeout, this, &udp_multicast_interface::sendingTimerTimeout);
-    sendingTimer.start(SendingPeriodMs);
+    sendingTimer->setObjectName(QStringLiteral("sendingTimer"));
+    connect(sendingTimer, &UnitTimer::timeout, this, &udp_multicast_interface::sendingTimerTimeout);
+    sendingTimer->start(SendingPeriodMs);
     registerAckRequiredTypes();
 }
 
@@ -70,6 +97,65 @@ bool udp_multicast_interface::init()
 bool udp_multicast_interface::updateUdpGroup()
 {
     return udp61162_450 && udp61162_450->updateUdpGroup();
+}
+
+QString udp_multicast_interface::getLocalSfi() const
+{
+    return UDP_61162_450::localSfi();
+}
+
+bool udp_multicast_interface::passesUnpaired(const NmeaMessage* message)
+{
+    const QString type = message->messageType();
+    bool command = false;
+    for (const char* t : CommandTypes)
+        command = command || type == QLatin1String(t);
+    if (!command)
+        return true;
+    const int number = commandOf(message);
+    for (const UnpairedPass& pass : PassUnpaired) {
+        if (type == QLatin1String(pass.type) && (pass.command < 0 || pass.command == number))
+            return true;
+    }
+    return false;
+}
+
+bool udp_multicast_interface::isWellFormedSfi(const QString& sfi)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{4}$"));
+    return form.match(sfi).hasMatch();
+}
+
+bool udp_multicast_interface::isWellFormedMac(const QString& mac)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9A-Fa-f]{2}(:[0-9A-Fa-f]{2}){5}$"));
+    return form.match(mac).hasMatch();
+}
+
+bool udp_multicast_interface::mayCommand(const QString& sender, const NmeaMessage* message)
+{
+    if (ackedStatus.isDevicePaired(sender) || passesUnpaired(message))
+        return true;
+    // Nobody can pair with a unit in standby (connection requests are not taken then, and the
+    // wake-up call ends every pairing), so the standby exchange itself is taken from anyone.
+    if (inStandby() && sendableInStandby(message) && !dynamic_cast<const MsgIDM*>(message))
+        return true;
+    const qint64 now = Clock::nowMs();
+    const auto last = m_lastUnpairedLogMs.constFind(sender);
+    if (last != m_lastUnpairedLogMs.constEnd() && now >= *last && now - *last < UnpairedLogIntervalMs)
+        return false;
+    if (m_lastUnpairedLogMs.size() >= MaxUnpairedLogSources) {
+        m_lastUnpairedLogMs.removeIf([now](const auto& entry) {
+            return now < entry.value() || now - entry.value() >= UnpairedLogIntervalMs;
+        });
+        if (m_lastUnpairedLogMs.size() >= MaxUnpairedLogSources)
+            return false;
+    }
+    m_lastUnpairedLogMs.insert(sender, now);
+    Logger::instance()->append(QStringLiteral("Command from an unpaired device ignored: ") + sender +
+                                   QLatin1Char(' ') + msgsSendingStack::getFullType(message),
+                               LOG_WARNING);
+    return false;
 }
 
 bool udp_multicast_interface::isDisplayConnected(const QString& sfi, const QString& mac) const
@@ -176,7 +262,7 @@ void udp_multicast_interface::slotSendListOfMsgs(QList<NmeaMessage*> messageList
 
 void udp_multicast_interface::slotSendBinaryToUDP(QByteArray binaryData)
 {
-    const BinaryImageBlock block(binaryData, SystemConfiguration::getLocalID(), QStringLiteral("XXXXXX"),
+    const BinaryImageBlock block(binaryData, UDP_61162_450::localSfi(), QStringLiteral("XXXXXX"),
                                  QStringLiteral("RaUdP"));
     for (quint32 n = 0; n < block.getDatagramCount(); ++n) {
         if (send(block.getDatagram(n)) <= 0)
@@ -215,6 +301,7 @@ void udp_multicast_interface::slotHandleUdpMulticast(UdpMulticastGroupMsg* group
         group, &UDP_61162_450::deleteGroupWithSentences);
     const QList<UdpMulticastSingleMsg*>& lines = group->getMsgsList();
 
+    bool wakeUpCall = false;
     if (inStandby()) {
         NmeaMessage* only = lines.size() == 1 ? lines.first()->getNmeaMessage() : nullptr;
         if (!only || !standbyLetsThrough(only))
@@ -224,6 +311,7 @@ void udp_multicast_interface::slotHandleUdpMulticast(UdpMulticastGroupMsg* group
             // Every unit is woken: the pairings of the sleeping network end here, and the
             // rest of the program sees an ordinary negotiation.
             ackedStatus.increaseDisconnectCounters(MsgsAckedStatus::DisconnectLimit + 1);
+            wakeUpCall = true;
             icm->commandID = StandbyNegotiation;
             icm->m_message.clear();
         }
@@ -242,6 +330,15 @@ void udp_multicast_interface::slotHandleUdpMulticast(UdpMulticastGroupMsg* group
     if (!first || !first->getNmeaMessage() || !first->getUdpSourceTag())
         return;
     const QString sender = first->getSourceSfi();
+
+    // Commands count only from a paired display; a datagram with one refused is refused
+    // whole and answered with nothing.
+    if (!wakeUpCall) {
+        for (const UdpMulticastSingleMsg* line : lines) {
+            if (line->getNmeaMessage() && !mayCommand(sender, line->getNmeaMessage()))
+                return;
+        }
+    }
 
     if (lines.size() > 1) {
         QString groupType;
@@ -302,7 +399,9 @@ void udp_multicast_interface::handleConnectionRequest(const QString& sender, con
     if (request != QLatin1String("Request"))
         return;
     bool confirmed = false;
-    if (version != QLatin1String(ProtocolVersion))
+    if (!isWellFormedSfi(sender) || !isWellFormedMac(mac))
+        qCInfo(lcUdpInterface) << "refused a malformed identity" << sender << mac;
+    else if (version != QLatin1String(ProtocolVersion))
         qCInfo(lcUdpInterface) << "refused" << sender << "speaking version" << version;
     else if (ackedStatus.isDevicePaired(sender) && !ackedStatus.isPaired(sender, mac))
         qCInfo(lcUdpInterface) << "refused" << sender << "from another MAC address" << mac;
@@ -366,7 +465,8 @@ void udp_multicast_interface::sendingTimerTimeout()
 {
     if (lcUdpTiming().isDebugEnabled()) {
         if (m_tickSpacing.isValid())
-            qCDebug(lcUdpTiming).noquote() << QStringLiteral("tick spacing %1 ms").arg(m_tickSpacing.restart());
+            qCDebug(lcUdpTiming).noquote()
+                << QStringLiteral("tick spacing %1 ms").arg(m_tickSpacing.restart());
         else
             m_tickSpacing.start();
     }

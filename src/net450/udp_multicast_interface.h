@@ -15,10 +15,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 class MsgIDM;
 class UDP_61162_450;
+class UnitTimer;
 
 // Lives in the main thread, with the socket singleton whose datagrams it receives.
 class udp_multicast_interface : public QObject
@@ -30,6 +30,22 @@ public:
     static constexpr int SendingPeriodMs = 1000;
     // A network that is down fails every write; one log line a minute says so.
     static constexpr qint64 SendErrorLogIntervalMs = 60000;
+    // A command refused from a source that is not paired is logged at most this often per
+    // source; the sources remembered for it are bounded.
+    static constexpr qint64 UnpairedLogIntervalMs = 60000;
+    static constexpr int MaxUnpairedLogSources = 256;
+
+    // Whether a sentence is acted on when its sender is not paired: pairing itself,
+    // acknowledgements, heartbeats, requests that change nothing and the wake-up call to every
+    // unit in standby do; every other configuration, calibration or display command (and
+    // dimming or sleep to be passed on to the displays) waits for a pairing. Sentences that
+    // are no commands (navigation data, alert handling) always pass. In standby the standby
+    // exchange (ICM 9, 98, 99) passes from anyone.
+    static bool passesUnpaired(const NmeaMessage* message);
+    // What a connection request must carry: an SFI of two upper-case letters and four digits,
+    // a MAC address of six hexadecimal pairs joined by ":".
+    static bool isWellFormedSfi(const QString& sfi);
+    static bool isWellFormedMac(const QString& mac);
 
     explicit udp_multicast_interface(QObject* parent = nullptr);
     ~udp_multicast_interface() override;
@@ -49,7 +65,8 @@ public:
 
     const MsgsAckedStatus& getAckedStatus() const { return ackedStatus; }
     const msgsSendingStack& getSendingStack() const { return sendingStack; }
-    QString getLocalSfi() const { return localSfi; }
+    // The unit's own SFI, as the program's link tells it (UDP_61162_450::setUnitLink).
+    QString getLocalSfi() const;
 
 public slots:
     // Both send slots take the sentences: sent and deleted, or kept for re-sending. With
@@ -83,14 +100,16 @@ private:
     void emitReceived(const NmeaMessage* message, const QString& sender);
     void deleteAckedGroups();
     void logSendError(const QString& text);
+    // False (logged at most once a minute per source) when the sender may not command the unit.
+    bool mayCommand(const QString& sender, const NmeaMessage* message);
     qint64 send(const QByteArray& datagram);
 
     QPointer<UDP_61162_450> udp61162_450;
-    QTimer sendingTimer;
-    QString localSfi;
+    UnitTimer* sendingTimer = nullptr;
     bool connected = false;
     MsgsAckedStatus ackedStatus;
     msgsSendingStack sendingStack;
     QHash<QString, qint64> m_lastSendErrorLogMs;
+    QHash<QString, qint64> m_lastUnpairedLogMs;
     QElapsedTimer m_tickSpacing;
 };

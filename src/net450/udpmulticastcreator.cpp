@@ -1,12 +1,16 @@
 #include "udpmulticastcreator.h"
 
-#include "systemconfiguration.h"
-
 #include <atomic>
 
 namespace {
 std::atomic<quint16> udpMsgCounter{0};
 std::atomic<quint16> nextUdpGroupId{1};
+
+std::function<QString()>& sourceSfi()
+{
+    static std::function<QString()> source;
+    return source;
+}
 
 quint16 followingCounter(quint16 value)
 {
@@ -57,7 +61,18 @@ const QByteArray& UdpMulticastCreator::getMulticastPrefixHeader()
 
 QString UdpMulticastCreator::getSourceSFI()
 {
-    return SystemConfiguration::getLocalID();
+    const std::function<QString()>& source = sourceSfi();
+    return source ? source() : QString();
+}
+
+void UdpMulticastCreator::setSourceSfiSource(std::function<QString()> source)
+{
+    sourceSfi() = std::move(source);
+}
+
+void UdpMulticastCreator::setSourceSFI(const QString& sfi)
+{
+    setSourceSfiSource([sfi] { return sfi; });
 }
 
 UdpMulticastSingleMsg* UdpMulticastCreator::createSingleMsg(NmeaMessage* message)

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class NmeaMessage;
 
@@ -18,8 +19,13 @@ class UdpMulticastCreator
 public:
     // "UdPbC" and one zero byte.
     static const QByteArray& getMulticastPrefixHeader();
-    // The unit's own SFI (its local identifier, such as "VD0001").
+    // The unit's own SFI (its local identifier, such as "VD0001"), as the given source tells
+    // it at the moment a line is built; empty until one is given. Given once, before any line
+    // is built (the program at its wiring, a tool or test at its start).
     static QString getSourceSFI();
+    static void setSourceSfiSource(std::function<QString()> source);
+    // A fixed identifier.
+    static void setSourceSFI(const QString& sfi);
 
     // A line for the sentence (not owned) with the unit's source tag and the next line
     // counter. The tags given become the line's; null leaves the parameter out.

@@ -1,7 +1,7 @@
 #include "udpmulticastparser.h"
 
 #include "crc8.h"
-#include "errorcounter.h"
+#include "errorlogtype.h"
 #include "nmeamessage.h"
 #include "nmeaparser.h"
 

@@ -124,6 +124,42 @@ TEST_F(StartModes, PendingConfigurationReplacesTheFolderAfterABackup)
     EXPECT_EQ(read(app(QStringLiteral("configuration_files/new.txt"))), QByteArray("new"));
 }
 
+TEST_F(StartModes, PendingConfigurationIsTakenOnceAndTheBackupKeepsTheTablesFromBefore)
+{
+    touch(app(QStringLiteral("previously_running/1.0.14.5.ver")));
+    touch(app(QStringLiteral("configuration_files/table.txt")), "old");
+    touch(app(QStringLiteral("new_configuration_files/exist")));
+    touch(app(QStringLiteral("new_configuration_files/table.txt")), "new");
+    for (int start = 0; start < 3; ++start)
+        EXPECT_EQ(StartupControl::decideStartMode(), StartupControl::NORMAL);
+    EXPECT_EQ(read(app(QStringLiteral("configuration_files/table.txt"))), QByteArray("new"));
+    EXPECT_EQ(read(app(QStringLiteral("backup_configuration_files_usb/table.txt"))), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(app(QStringLiteral("configuration_files/exist"))));
+    EXPECT_FALSE(QFileInfo::exists(app(QStringLiteral("new_configuration_files"))));
+}
+
+TEST_F(StartModes, ImportMergesTheDeliveredSetupAndRemovesTheFolder)
+{
+    touch(app(QStringLiteral("setup_files/rv2_setup")), R"({ "vesselLength" : 148, "vesselMaxSpeed" : 22 })");
+    touch(app(QStringLiteral("new_setup_files/rv2_setup")), R"({ "vesselMaxSpeed" : 30, "extra" : 1 })");
+    touch(app(QStringLiteral("new_setup_files/exist")));
+    StartupControl::runImport(StartupControl::IMPORT_SETUP);
+    EXPECT_EQ(read(app(QStringLiteral("setup_files/rv2_setup"))),
+              QByteArray(R"({ "vesselLength" : 148, "vesselMaxSpeed" : 30 })"));
+    EXPECT_FALSE(QFileInfo::exists(app(QStringLiteral("new_setup_files"))));
+}
+
+TEST_F(StartModes, VersionChangeMergeOfTheFreshBackupChangesNoFile)
+{
+    const QByteArray vp = R"({ "serialNumber" : 4711, "systemInStandby" : true, "unitName" : "Display" })";
+    touch(app(QStringLiteral("setup_files/vp_k_200_setup")), vp);
+    touch(app(QStringLiteral("configuration_files/table.txt")), "1,2");
+    ASSERT_EQ(StartupControl::decideStartMode(), StartupControl::VERSION_CHANGE);
+    StartupControl::runImport(StartupControl::VERSION_CHANGE);
+    EXPECT_EQ(read(app(QStringLiteral("setup_files/vp_k_200_setup"))), vp);
+    EXPECT_EQ(read(app(QStringLiteral("configuration_files/table.txt"))), QByteArray("1,2"));
+}
+
 TEST_F(StartModes, ImportRemovesTheDeliveredFolder)
 {
     touch(app(QStringLiteral("new_setup_files/exist")));

@@ -1,5 +1,6 @@
 // The persistent error counters: first start, saturation, persistence, the identifiers
 // the parsers report, and files that cannot be used.
+#include "clock.h"
 #include "errorcounter.h"
 #include "logger.h"
 #include "rows.h"
@@ -17,7 +18,11 @@ class ErrorCounting : public ::testing::Test
 {
 protected:
     void SetUp() override { SystemConfiguration::reset(); }
-    void TearDown() override { SystemConfiguration::reset(); }
+    void TearDown() override
+    {
+        Clock::setFixedMs(-1);
+        SystemConfiguration::reset();
+    }
 
     // A log file with every counter at zero except the given ones.
     void writeLog(const QMap<QByteArray, uint>& values)
@@ -87,6 +92,7 @@ TEST_P(Saturation, StopsAtTheLimitInsteadOfWrapping)
     const SaturationRow& row = GetParam();
     const bool total = row.id == ERR_TYPE_REJECTED;
     writeLog({{QByteArray(row.counter), row.limit - 2}, {"rejectedMsgs", total ? row.limit - 2 : 0}});
+    Clock::setFixedMs(1'700'000'000'000);
     ErrorCounter counter;
     for (int i = 0; i < 5; ++i)
         (counter.*row.increase)();
@@ -97,6 +103,8 @@ TEST_P(Saturation, StopsAtTheLimitInsteadOfWrapping)
     EXPECT_EQ(counter.getLatestErrorCode(), total ? 0u : uint(row.id));
     EXPECT_EQ(counter.getErrorIdByName(QLatin1String(row.counter)), row.id);
 
+    // Changes after the first are written within the write interval.
+    Clock::advanceMs(ErrorCounter::WriteIntervalMs);
     ErrorCounter restarted;
     EXPECT_EQ(restarted.getErrorCountByID(row.id), row.limit);
 }

@@ -180,44 +180,25 @@ TEST_F(DisplayLink, PairingRulesAndTheAddressFilter)
          rawLine(QStringLiteral("s:II0001,d:VD0999,n:101"), QStringLiteral("PTRVIDM,0,10,Other,OFF,ON")),
          // Unaddressed from a configured display: ignored outside standby.
          rawLine(QStringLiteral("s:II0001,n:102"), QStringLiteral("PTRVIDM,0,10,Unaddressed,OFF,ON")),
-         // Unaddressed from an unconfigured device: taken.
-         rawLine(QStringLiteral("s:TV1111,n:103"), QStringLiteral("PTRVIDM,0,10,Fresh,OFF,ON")),
+         // Unaddressed from an unconfigured device that is not paired: refused; once it has
+         // paired: taken.
+         rawLine(QStringLiteral("s:TV1111,n:103"), QStringLiteral("PTRVIDM,0,10,Unpaired,OFF,ON")),
+         rawLine(QStringLiteral("s:TV1111,d:VD0101,n:104"),
+                 QStringLiteral("PTRVIDM,0,1,Request,1.0.14.5,02:00:00:00:00:09")),
+         QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
+         rawLine(QStringLiteral("s:TV1111,n:105"), QStringLiteral("PTRVIDM,0,10,Fresh,OFF,ON")),
          QStringLiteral("expect \\$PTRVIDM,0,10,Fresh,OFF,ON\\* 5"), QStringLiteral("quit")});
     ASSERT_TRUE(finished(d)) << outputs[d].constData();
     EXPECT_EQ(displays[d]->exitCode(), 0) << outputs[d].constData() << unitOut.constData();
     // Only the datagram of the unconfigured device was answered.
     for (const QByteArray& line : outputs[d].split('\n')) {
         if (line.contains(" <- ")) {
-            EXPECT_FALSE(line.contains("IDM,0,10,Other") || line.contains("IDM,0,10,Unaddressed"))
+            EXPECT_FALSE(line.contains("IDM,0,10,Other") || line.contains("IDM,0,10,Unaddressed") ||
+                         line.contains("IDM,0,10,Unpaired"))
                 << line.constData();
         }
     }
     EXPECT_TRUE(readFile(setupFile("mx44_setup")).contains("\"unitName\" : \"Fresh\""));
-}
-
-TEST_F(DisplayLink, ARelayedDimmingCommandIsRepeatedUntilAcknowledgedThenGivenUpAfterFiveSeconds)
-{
-    // Both displays paired and silent about acknowledgements; the unit passes dimming on.
-    const int quiet = startDisplay(QStringLiteral("II0002"), QStringLiteral("02:00:00:00:00:02"),
-                                   {QStringLiteral("ack off"), QStringLiteral("pair"),
-                                    QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"),
-                                    QStringLiteral("wait 12"), QStringLiteral("quit")});
-    const int d = startDisplay(
-        QStringLiteral("II0001"), QStringLiteral("02:00:00:00:00:01"),
-        {QStringLiteral("ack off"), QStringLiteral("pair"),
-         QStringLiteral("expect \\$PTRVIDM,0,1,Confirm 10"), QStringLiteral("idm 10 Bridge ON ON"),
-         QStringLiteral("expect \\$PTRVIDM,0,10,Bridge,ON,ON\\* 5"), QStringLiteral("send $ECDDC,N,20,N,C"),
-         QStringLiteral("wait 9"), QStringLiteral("quit")});
-    ASSERT_TRUE(finished(d)) << outputs[d].constData();
-    ASSERT_TRUE(finished(quiet)) << outputs[quiet].constData();
-    EXPECT_EQ(displays[d]->exitCode(), 0) << outputs[d].constData() << unitOut.constData();
-    // Sent once and re-sent once a second while unacknowledged: five or six times in the
-    // five seconds before it expires, and never again after.
-    qsizetype relayed = 0;
-    for (const QByteArray& line : outputs[d].split('\n'))
-        relayed += line.contains("<- s:VD0101,") && line.contains("$ECDDC,N,20,N,C*") ? 1 : 0;
-    EXPECT_GE(relayed, 5) << outputs[d].constData();
-    EXPECT_LE(relayed, 7) << outputs[d].constData();
 }
 
 TEST_F(DisplayLink, InStandbyOnlyTheWakeUpCallPassesUnaddressed)

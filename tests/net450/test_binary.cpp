@@ -6,6 +6,7 @@
 #include "binaryimagedescriptor.h"
 #include "binaryimageheader.h"
 #include "binaryimagehelpernamespace.h"
+#include "clock.h"
 #include "rows.h"
 
 #include <QByteArray>
@@ -635,4 +636,51 @@ TEST(BinaryBlockParser, ProcessWideInstance)
 {
     EXPECT_EQ(BinaryBlockParser::getInstance(), BinaryBlockParser::getInstance());
     EXPECT_NE(BinaryBlockParser::getInstance(), nullptr);
+}
+
+TEST(BinaryBlockParser, AnIncompleteBlockGoesAfterThirtySecondsWithoutADatagram)
+{
+    Clock::setFixedMs(1'700'000'000'000);
+    BinaryBlockParser parser;
+    const QList<QByteArray> waiting = datagramsOf(blockWithId(1, pattern(3000)));
+    feedSmallBlock(parser, 2);
+    ASSERT_EQ(parser.parseDatagram(waiting.at(0)), Result::Stored);
+    Clock::advanceMs(BinaryBlockParser::StaleBlockMs);
+    ASSERT_EQ(parser.parseDatagram(waiting.at(1)), Result::Stored) << "a new datagram keeps it";
+    Clock::advanceMs(BinaryBlockParser::StaleBlockMs);
+    parser.dropStaleBlocks();
+    EXPECT_EQ(parser.getTrackedBlockCount(), 2);
+    EXPECT_GT(parser.getIncompleteBytes(), 0);
+
+    Clock::advanceMs(1);
+    parser.dropStaleBlocks();
+    EXPECT_EQ(parser.getTrackedBlockCount(), 1) << "the complete block stays";
+    EXPECT_EQ(parser.getStaleBlockCount(), 1u);
+    EXPECT_EQ(parser.getIncompleteBytes(), 0);
+    EXPECT_EQ(parser.takeCompleteImage(), QByteArray("ab"));
+    // Its last datagram now starts a block of its own, which waits for the others again.
+    EXPECT_EQ(parser.parseDatagram(waiting.at(2)), Result::Stored);
+    EXPECT_FALSE(parser.isThereRedyImage());
+    Clock::setFixedMs(-1);
+}
+
+TEST(BinaryBlockParser, BlocksThatNeverCompleteHoldAtMostTheLimit)
+{
+    // Ten made-up blocks of the largest count, fed every datagram but the first: they would
+    // hold some 40 MiB.
+    BinaryBlockParser parser;
+    QByteArray datagram = blockWithId(1, pattern(3000)).getDatagram(1);
+    overwrite(datagram, 30, BinaryImageBlock::MaxDatagramCount, 4);
+    quint64 refused = 0;
+    for (quint32 id = 100; id < 110; ++id) {
+        overwrite(datagram, 22, id, 4);
+        for (quint32 n = 1; n < BinaryImageBlock::MaxDatagramCount; ++n) {
+            overwrite(datagram, 26, n, 4);
+            refused += parser.parseDatagram(datagram) == Result::OverMemoryLimit ? 1 : 0;
+        }
+    }
+    EXPECT_LE(parser.getIncompleteBytes(), BinaryBlockParser::MaxIncompleteBytes);
+    EXPECT_GT(parser.getIncompleteBytes(), BinaryBlockParser::MaxIncompleteBytes - 1400);
+    EXPECT_GT(refused, 0u);
+    EXPECT_EQ(parser.getRefusedForMemoryCount(), refused);
 }

@@ -4,6 +4,7 @@
 #include "logger.h"
 #include "msgslp.h"
 #include "msgvbw.h"
+#include "nmeaparser.h"
 #include "rows.h"
 #include "test_delivery_support.h"
 #include "udp_multicast_interface.h"
@@ -48,13 +49,8 @@ protected:
         request(sfi, {QStringLiteral("Request"), Version, mac});
     }
 
-    void tick(int times)
-    {
-        for (int i = 0; i < times; ++i) {
-            Clock::advanceMs(1000);
-            unit.sendingTimerTimeout();
-        }
-    }
+    // The once-a-second timer runs on the test's clock.
+    void tick(int times) { Clock::advanceMs(1000LL * times); }
 
     UnitEnvironment env;
     udp_multicast_interface unit;
@@ -86,6 +82,8 @@ TEST_F(DeliveryReceive, EverySentenceOfAGroupIsDeliveredInOrder)
     MsgICM b(CalibrationCoeffitients, {2, 3});
     MsgIDM c(CommunicationDiagnostics, {QStringLiteral("Nmea_1"), QStringLiteral("StartInput")});
     const QString unitSfi = UnitEnvironment::unitSfi();
+    pair(Display1, Mac1);
+    echoed.clear();
     receive(line(&a, Display1, unitSfi, 1, 3) + line(&b, Display1, unitSfi, 2, 3) +
             line(&c, Display1, unitSfi, 3, 3));
     EXPECT_EQ(delivered, QStringList({a.getMsgBuffer(), b.getMsgBuffer(), c.getMsgBuffer()}));
@@ -186,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PairingRow{"RightVersionPairs", {}, {"Request", "1.0.14.5", MacA}, MacA},
                       PairingRow{"OtherVersionIsRefused", {}, {"Request", "1.0.14.4", MacA}, nullptr},
                       PairingRow{"OtherWordIsIgnored", {}, {"Confirm", "1.0.14.5", MacA}, nullptr},
-                      PairingRow{"MissingMacPairsWithAnEmptyOne", {}, {"Request", "1.0.14.5"}, ""},
+                      PairingRow{"MissingMacIsRefused", {}, {"Request", "1.0.14.5"}, nullptr},
                       PairingRow{"SameSfiFromOtherMacKeepsTheFirst",
                                  {"Request", "1.0.14.5", MacA},
                                  {"Request", "1.0.14.5", MacB},
@@ -204,6 +202,42 @@ TEST_F(DeliveryReceive, ADisplayBeyondTheLimitIsNotPaired)
     pair(QStringLiteral("VD9999"), Mac2);
     EXPECT_EQ(unit.getAckedStatus().getPairedDevices().size(), MsgsAckedStatus::MaxPairedDevices);
     EXPECT_FALSE(unit.getAckedStatus().isDevicePaired(QStringLiteral("VD9999")));
+}
+
+TEST_F(DeliveryReceive, OnlyWellFormedIdentitiesArePaired)
+{
+    for (const char* sfi : {"../../", "II 001", "ii0001", "II00A1", "120001"})
+        pair(QLatin1String(sfi), Mac1);
+    pair(Display1, QStringLiteral("../../../../tmp/x"));
+    pair(Display2, QStringLiteral("00:1E:C0:00:00:0G"));
+    EXPECT_TRUE(unit.getAckedStatus().getPairedDevices().isEmpty());
+    pair(QStringLiteral("TV1111"), QStringLiteral("02:00:00:00:00:0a"));
+    EXPECT_EQ(unit.getAckedStatus().getPairedDevices(), QStringList{QStringLiteral("TV1111")});
+}
+
+TEST_F(DeliveryReceive, AFullTableMakesRoomByDroppingTheDisplaySilentLongest)
+{
+    // Made-up identities fill the table and then fall silent; a real display that keeps its
+    // heartbeat stays.
+    pair(Display1, Mac1);
+    for (int i = 10; i < 10 + MsgsAckedStatus::MaxPairedDevices - 1; ++i)
+        pair(QStringLiteral("XX%1").arg(i, 4, 10, QLatin1Char('0')), Mac2);
+    ASSERT_EQ(unit.getAckedStatus().getPairedDevices().size(), MsgsAckedStatus::MaxPairedDevices);
+    pair(QStringLiteral("VD0042"), Mac2);
+    EXPECT_FALSE(unit.getAckedStatus().isDevicePaired(QStringLiteral("VD0042"))) << "nobody silent yet";
+
+    tick(MsgsAckedStatus::SilentForReplacement);
+    receive(idmLine(ProprietaryHeartbeat, {Display1, Mac1}, Display1, UnitEnvironment::unitSfi()));
+    pair(QStringLiteral("VD0042"), Mac2);
+    EXPECT_FALSE(unit.getAckedStatus().isDevicePaired(QStringLiteral("VD0042"))) << "silent for 10 s only";
+
+    tick(1);
+    // The made-up ones are equally silent; the first of them gives way.
+    pair(QStringLiteral("VD0042"), Mac2);
+    EXPECT_TRUE(unit.getAckedStatus().isDevicePaired(QStringLiteral("VD0042")));
+    EXPECT_FALSE(unit.getAckedStatus().isDevicePaired(QStringLiteral("XX0010")));
+    EXPECT_TRUE(unit.isDisplayConnected(Display1, Mac1));
+    EXPECT_EQ(unit.getAckedStatus().getPairedDevices().size(), MsgsAckedStatus::MaxPairedDevices);
 }
 
 TEST_F(DeliveryReceive, ASilentDisplayIsDroppedOnTheSixtyFirstTick)
@@ -274,6 +308,7 @@ class DeliveryStandby : public DeliveryReceive, public ::testing::WithParamInter
 
 TEST_P(DeliveryStandby, LetsOnlyTheStandbyExchangeThrough)
 {
+    pair(Display1, Mac1);
     UnitEnvironment::setStandby(true);
     receive(GetParam().text());
     EXPECT_EQ(delivered.size(), GetParam().delivered ? 1 : 0);
@@ -409,3 +444,79 @@ TEST(GroupTable, NamesAndIndexesOutsideTheTableMeanNavd)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// Commands count only from a paired display
+
+struct UnpairedRow
+{
+    const char* name;
+    // The sentence body, without "$" and checksum.
+    const char* body;
+    // Acted on (delivered) although the sender is not paired.
+    bool passesUnpaired;
+};
+
+class DeliveryUnpaired : public DeliveryReceive, public ::testing::WithParamInterface<UnpairedRow>
+{
+protected:
+    static QString sentenceLine(const QString& source, const QString& dest)
+    {
+        std::unique_ptr<NmeaMessage> sentence(
+            NmeaParser::parse(NmeaMessage::addCrcToMsgBuffer(QLatin1String(GetParam().body))));
+        return line(sentence.get(), source, dest);
+    }
+    QString expected() const
+    {
+        std::unique_ptr<NmeaMessage> sentence(
+            NmeaParser::parse(NmeaMessage::addCrcToMsgBuffer(QLatin1String(GetParam().body))));
+        return sentence->getMsgBuffer();
+    }
+};
+
+TEST_P(DeliveryUnpaired, IsActedOnOnlyFromAPairedDisplayUnlessItChangesNothing)
+{
+    const QString unitSfi = UnitEnvironment::unitSfi();
+    const QString unconfigured = QString::fromLatin1(UDP_61162_450::UnconfiguredSfi);
+    receive(sentenceLine(Display1, unitSfi));
+    receive(sentenceLine(unconfigured, QString()));
+    const QStringList fromUnpaired =
+        GetParam().passesUnpaired ? QStringList{expected(), expected()} : QStringList{};
+    EXPECT_EQ(delivered, fromUnpaired);
+
+    pair(Display1, Mac1);
+    pair(unconfigured, Mac2);
+    delivered.clear();
+    receive(sentenceLine(Display1, unitSfi));
+    receive(sentenceLine(unconfigured, QString()));
+    EXPECT_EQ(delivered, (QStringList{expected(), expected()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, DeliveryUnpaired,
+    ::testing::Values(UnpairedRow{"Reboot", "PTRVICM,0,34", false},
+                      UnpairedRow{"ResetToDefaults", "PTRVICM,0,8,0", false},
+                      UnpairedRow{"IdentityAndAddress", "PTRVICM,0,10,172,16,5,21,7,3,65,83,101,5,0,0,0,66,1",
+                                  false},
+                      UnpairedRow{"UpdateMarkers", "PTRVICM,0,33,1", false},
+                      UnpairedRow{"RemoteDimmingOn", "PTRVIDM,0,10,Bridge,ON,ON", false},
+                      UnpairedRow{"DimmingToZero", "ECDDC,N,0,N,C", false},
+                      UnpairedRow{"ConfigurationRequest", "PTRVICM,0,19,1", true},
+                      UnpairedRow{"Heartbeat", "PTRVIDM,0,40,VD0001,00:1E:C0:00:00:01", true},
+                      UnpairedRow{"VersionRequest", "PTRVVER,1,1,II,TRV,Request,,,,,0", true},
+                      UnpairedRow{"SpeedThroughWater", "VDVBW,12.5,0.1,A,,,V,,V,,V", true}),
+    rowName<UnpairedRow>);
+
+TEST_F(DeliveryReceive, ARefusedCommandIsLoggedOnceAMinutePerSource)
+{
+    const QString text = QStringLiteral("Command from an unpaired device ignored: VD0001 ICM34");
+    const auto logged = [&] { return Logger::instance()->bufferedText().count(text); };
+    const qsizetype before = logged();
+    for (int i = 0; i < 3; ++i)
+        receive(icmLine(Reboot, {}, Display1, UnitEnvironment::unitSfi()));
+    EXPECT_EQ(logged(), before + 1);
+    Clock::advanceMs(udp_multicast_interface::UnpairedLogIntervalMs);
+    receive(icmLine(Reboot, {}, Display1, UnitEnvironment::unitSfi()));
+    EXPECT_EQ(logged(), before + 2);
+    EXPECT_TRUE(delivered.isEmpty());
+}

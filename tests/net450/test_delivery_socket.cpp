@@ -5,6 +5,7 @@
 #include "binaryblockparser.h"
 #include "binaryimageblock.h"
 #include "eventloop.h"
+#include "logger.h"
 #include "msgalrs.h"
 #include "rows.h"
 #include "test_delivery_support.h"
@@ -13,7 +14,7 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QTimer>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -110,9 +111,8 @@ protected:
         if (!isolatedMulticastNetwork())
             GTEST_SKIP() << "needs a network namespace of its own with multicast on loopback";
         UDP_61162_450::setMulticastLoopback(true);
+        // Its once-a-second timer runs on the test's clock.
         unit = std::make_unique<udp_multicast_interface>();
-        // The test gives the ticks itself.
-        unit->findChild<QTimer*>(QStringLiteral("sendingTimer"))->stop();
         ASSERT_TRUE(unit->init());
         ASSERT_TRUE(display.open(UDP_61162_450::getInstance()->getGroupAddress(),
                                  UDP_61162_450::getInstance()->getUdpPort()));
@@ -157,11 +157,7 @@ protected:
         display.sentences.clear();
     }
 
-    void tick()
-    {
-        Clock::advanceMs(1000);
-        unit->sendingTimerTimeout();
-    }
+    void tick() { Clock::advanceMs(1000); }
 
     UnitEnvironment env;
     std::unique_ptr<udp_multicast_interface> unit;
@@ -185,6 +181,44 @@ TEST_F(DeliverySocket, TheVeryFirstDatagramAfterTheStartIsProcessed)
     display.send(icmLine(SendMeConfigurationCommand, {1}, Display1, unitSfi()));
     ASSERT_TRUE(processUntil([&] { return !delivered.isEmpty(); }));
     EXPECT_EQ(delivered, QStringList{text(MsgICM(SendMeConfigurationCommand, {1}))});
+}
+
+TEST_F(DeliverySocket, AGroupThatCannotBeJoinedAtStartIsJoinedOnceTheNetworkIsUp)
+{
+    unit.reset();
+    UDP_61162_450::resetInstance();
+    bool networkUp = false;
+    UDP_61162_450::setJoinGate([&] { return networkUp; });
+    unit = std::make_unique<udp_multicast_interface>();
+    QObject::connect(unit.get(), &udp_multicast_interface::sigNmeaMsgReceived, [this](NmeaMessage* m) {
+        delivered.append(m->getMsgBuffer().trimmed());
+        delete m;
+    });
+    UDP_61162_450* socket = UDP_61162_450::getInstance();
+    const QString started = QStringLiteral("Network transport started");
+    const qsizetype before = Logger::instance()->bufferedText().count(started);
+
+    EXPECT_FALSE(unit->init());
+    EXPECT_FALSE(socket->isOpen());
+    EXPECT_TRUE(socket->isRetrying());
+    Clock::advanceMs(3 * UDP_61162_450::JoinRetryMs);
+    EXPECT_FALSE(socket->isOpen()) << "the network is still down";
+
+    networkUp = true;
+    Clock::advanceMs(UDP_61162_450::JoinRetryMs);
+    EXPECT_TRUE(socket->isOpen());
+    EXPECT_FALSE(socket->isRetrying());
+    EXPECT_EQ(Logger::instance()->bufferedText().count(started), before + 1);
+    display.send(icmLine(SendMeConfigurationCommand, {3}, Display1, unitSfi()));
+    EXPECT_TRUE(
+        processUntil([&] { return delivered.contains(text(MsgICM(SendMeConfigurationCommand, {3}))); }));
+}
+
+TEST_F(DeliverySocket, TheSocketLooksUpNoProxy)
+{
+    const auto* socket = UDP_61162_450::getInstance()->findChild<QUdpSocket*>();
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->proxy().type(), QNetworkProxy::NoProxy);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -283,6 +317,26 @@ TEST_F(DeliverySocket, ABurstLargerThanOneBatchIsAllTakenIn)
     EXPECT_EQ(delivered.last(), text(MsgICM(SendMeConfigurationCommand, {Count - 1})));
 }
 
+// A burst of anything, more than the socket's batches take at once, must not leave the
+// socket deaf: the display that pairs afterwards is answered.
+class DeliveryBurst : public DeliverySocket, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DeliveryBurst, LeavesTheUnitAnsweringAPairingRequest)
+{
+    for (int i = 0; i < GetParam(); ++i)
+        display.send(QByteArray("hello"));
+    processFor(50);
+    display.send(idmLine(ConnectionRequest, {QStringLiteral("Request"), Version, Mac1}, Display1, unitSfi()));
+    EXPECT_TRUE(processUntil([&] { return unit->isDisplayConnected(Display1, Mac1); }, 3000));
+    display.send(icmLine(SendMeConfigurationCommand, {7}, Display1, unitSfi()));
+    EXPECT_TRUE(
+        processUntil([&] { return delivered.contains(text(MsgICM(SendMeConfigurationCommand, {7}))); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Datagrams, DeliveryBurst, ::testing::Values(50, 65, 128, 400, 3000));
+
 TEST_F(DeliverySocket, ABinaryDatagramGoesToTheBlockParser)
 {
     BinaryBlockParser* parser = BinaryBlockParser::getInstance();
@@ -344,6 +398,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Request", "1.0.14.5", "00:1E:C0:00:00:01"},
                  {"Request", "1.0.14.5", "00:1E:C0:00:00:02"},
                  "Deny"},
+        ReplyRow{"MacAddressThatIsAPathIsDenied", {}, {"Request", "1.0.14.5", "../../../../tmp/x"}, "Deny"},
+        ReplyRow{"MacAddressWithFiveParts", {}, {"Request", "1.0.14.5", "00:1E:C0:00:01"}, "Deny"},
         ReplyRow{"RepeatedRequestIsConfirmedAgain",
                  {"Request", "1.0.14.5", "00:1E:C0:00:00:01"},
                  {"Request", "1.0.14.5", "00:1E:C0:00:00:01"},
@@ -352,6 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DeliverySocket, ACommandThatNeedsAnAcknowledgementIsAcknowledgedAndActedOn)
 {
+    pair(Display1, Mac1);
     display.send(icmLine(CalibrationCoeffitients, {1, 2}, Display1, unitSfi()));
     settleIncoming();
     settleOutgoing();
@@ -359,8 +416,18 @@ TEST_F(DeliverySocket, ACommandThatNeedsAnAcknowledgementIsAcknowledgedAndActedO
     EXPECT_EQ(delivered, QStringList{text(MsgICM(CalibrationCoeffitients, {1, 2}))});
 }
 
+TEST_F(DeliverySocket, ACommandFromAnUnpairedDisplayIsAnsweredWithNothing)
+{
+    display.send(icmLine(RestToDefault, {0}, Display1, unitSfi()));
+    settleIncoming();
+    settleOutgoing();
+    EXPECT_TRUE(display.sentences.isEmpty()) << display.sentences.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(delivered.isEmpty());
+}
+
 TEST_F(DeliverySocket, AGroupWithOneSentenceThatNeedsAnAcknowledgementIsAcknowledgedOnceAsAGroup)
 {
+    pair(Display1, Mac1);
     MsgICM a(SendMeConfigurationCommand, {1});
     MsgICM b(CalibrationCoeffitients, {2});
     MsgIDM c(CommunicationDiagnostics, {QStringLiteral("Nmea_1"), QStringLiteral("StartInput")});

@@ -47,12 +47,18 @@ public:
         IP_handler::getInstance()->readIterfaces();
         SystemSetup::resetInstance();
         UDP_61162_450::resetInstance();
+        // Wired as the program wires it.
+        UDP_61162_450::setUnitLink({[] { return SystemConfiguration::getLocalID(); },
+                                    [] { return SystemSetup::getInstance()->getMx44Setup().getGroup(); },
+                                    [] { return SystemSetup::getInstance()->getSystemInStandby(); }});
         UDP_61162_450::setMulticastLoopback(false);
         UDP_61162_450::setMulticastInterfaceName(QString());
     }
     ~UnitEnvironment()
     {
         UDP_61162_450::resetInstance();
+        UDP_61162_450::setUnitLink({});
+        UDP_61162_450::setJoinGate({});
         UDP_61162_450::setMulticastLoopback(false);
         SystemSetup::resetInstance();
         SystemConfiguration::reset();

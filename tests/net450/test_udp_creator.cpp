@@ -1,7 +1,7 @@
 // Building the unit's text datagrams: tag texts, line layout, counters and groups.
 #include "msgmtw.h"
 #include "msgvbw.h"
-#include "systemconfiguration.h"
+#include "sentencesettings.h"
 #include "udpmulticastcreator.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +49,14 @@ class Creator : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SystemConfiguration::reset();
-        SystemConfiguration::setMainUnitLocalID(QStringLiteral("VD0001"));
+        SentenceSettings::reset();
+        UdpMulticastCreator::setSourceSFI(QStringLiteral("VD0001"));
         UdpMulticastCreator::resetCounters();
     }
     void TearDown() override
     {
-        SystemConfiguration::reset();
+        SentenceSettings::reset();
+        UdpMulticastCreator::setSourceSfiSource({});
         UdpMulticastCreator::resetCounters();
     }
 
@@ -92,9 +93,9 @@ TEST_F(Creator, AddressedLineWritesDestinationBeforeCounter)
     EXPECT_EQ(line->getBuffer(), QLatin1String("\\s:VD0001,d:II0001,n:000*61\\$VDMTW,12.5,C*07\r\n"));
 }
 
-TEST_F(Creator, SourceFollowsTheUnitsLocalIdentifier)
+TEST_F(Creator, SourceFollowsTheIdentifierHandedIn)
 {
-    SystemConfiguration::setMainUnitLocalID(QStringLiteral("VD0042"));
+    UdpMulticastCreator::setSourceSFI(QStringLiteral("VD0042"));
     EXPECT_EQ(UdpMulticastCreator::getSourceSFI(), QLatin1String("VD0042"));
     std::unique_ptr<UdpMulticastSingleMsg> line(UdpMulticastCreator::createSingleMsg(mtw(1.0f)));
     EXPECT_EQ(line->getSourceSfi(), QLatin1String("VD0042"));

@@ -1,12 +1,12 @@
 // Reading received text datagrams: tag checks line by line, datagram framing and bounds,
 // the error types reported, and the round trip from the unit's own builder.
 #include "crc8.h"
-#include "errorcounter.h"
+#include "errorlogtype.h"
 #include "msgicm.h"
 #include "msgidm.h"
 #include "msgvbw.h"
 #include "nmeaparser.h"
-#include "systemconfiguration.h"
+#include "sentencesettings.h"
 #include "udpmulticastcreator.h"
 #include "udpmulticastparser.h"
 
@@ -317,13 +317,14 @@ class RoundTrip : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SystemConfiguration::reset();
-        SystemConfiguration::setMainUnitLocalID(QStringLiteral("VD0001"));
+        SentenceSettings::reset();
+        UdpMulticastCreator::setSourceSFI(QStringLiteral("VD0001"));
         UdpMulticastCreator::resetCounters();
     }
     void TearDown() override
     {
-        SystemConfiguration::reset();
+        SentenceSettings::reset();
+        UdpMulticastCreator::setSourceSfiSource({});
         UdpMulticastCreator::resetCounters();
     }
 

@@ -11,7 +11,6 @@
 #include "msgidm.h"
 #include "nmeafield.h"
 #include "nmeaparser.h"
-#include "systemconfiguration.h"
 #include "udpmulticastcreator.h"
 #include "verbatimsentence.h"
 
@@ -352,7 +351,7 @@ protected:
     {
         m_emulator.reset();
         Clock::setFixedMs(-1);
-        SystemConfiguration::reset();
+        UdpMulticastCreator::setSourceSfiSource({});
     }
 
     DisplayEmulator::Result run(const char* line)

@@ -8,7 +8,7 @@
 #include "displayemulator.h"
 #include "eventloop.h"
 #include "multicastlink.h"
-#include "systemconfiguration.h"
+#include "udpmulticastcreator.h"
 #include "verbatimsentence.h"
 
 #include <QNetworkDatagram>
@@ -109,7 +109,7 @@ protected:
         if (!m_unit.open() || !m_unit.multicastWorks())
             GTEST_SKIP() << "no multicast here (run through scripts/netns-run.sh)";
     }
-    void TearDown() override { SystemConfiguration::reset(); }
+    void TearDown() override { UdpMulticastCreator::setSourceSfiSource({}); }
 
     UnitPeer m_unit;
 };

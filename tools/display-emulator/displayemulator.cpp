@@ -7,7 +7,6 @@
 #include "msgidm.h"
 #include "msgunknown.h"
 #include "nmeaparser.h"
-#include "systemconfiguration.h"
 #include "udpdestinationtag.h"
 #include "udpmulticastcreator.h"
 #include "udpmulticastgroupmsg.h"
@@ -82,8 +81,8 @@ DisplayEmulator::DisplayEmulator(const Settings& settings, QObject* parent)
     : QObject(parent), m_settings(settings)
 {
     qRegisterMetaType<DisplayTrace::Entry>();
-    SystemConfiguration::setSystemType(SystemConfiguration::DisplayUnitType);
-    SystemConfiguration::setDisplayLocalID(m_settings.ownSfi);
+    // Every line the emulator builds carries its own identifier as source.
+    UdpMulticastCreator::setSourceSFI(m_settings.ownSfi);
     // The parser reports through a reporter that must belong to this thread.
     UdpMulticastParser::getErrorCounter();
 }

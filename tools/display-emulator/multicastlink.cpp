@@ -1,6 +1,6 @@
 #include "multicastlink.h"
 
-#include "udp_61162_450.h"
+#include "multicastgroups.h"
 
 #include <QLoggingCategory>
 #include <QNetworkDatagram>
@@ -19,17 +19,17 @@ MulticastLink::MulticastLink(QObject* parent)
 bool MulticastLink::groupAddress(const QString& name, QHostAddress* address, quint16* port)
 {
     // The unit's own table; unlike the unit, an unknown name is refused, not taken as NAVD.
-    const int index = static_cast<int>(UDP_61162_450::multicastGroupName.indexOf(name));
+    const int index = MulticastGroups::indexOf(name);
     if (index < 0)
         return false;
-    *address = UDP_61162_450::groupIndexToAddress(index);
-    *port = UDP_61162_450::groupIndexToPort(index);
+    *address = QHostAddress(MulticastGroups::address(index));
+    *port = MulticastGroups::port(index);
     return true;
 }
 
 QStringList MulticastLink::groupNames()
 {
-    return UDP_61162_450::multicastGroupName;
+    return MulticastGroups::names();
 }
 
 bool MulticastLink::open(const Settings& settings, QString* error)

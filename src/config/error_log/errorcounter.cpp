@@ -2,6 +2,7 @@
 
 #include "logger.h"
 #include "serializationcontroller.h"
+#include "unittimer.h"
 
 #include <QLoggingCategory>
 
@@ -78,8 +79,11 @@ ErrorCounter* ErrorCounter::getInstance()
     return instance;
 }
 
-ErrorCounter::ErrorCounter(QObject* parent) : QObject(parent)
+ErrorCounter::ErrorCounter(QObject* parent) : QObject(parent), m_writeTimer(new UnitTimer(this))
 {
+    m_writeTimer->setSingleShot(true);
+    m_writeTimer->setInterval(WriteIntervalMs);
+    connect(m_writeTimer, &UnitTimer::timeout, this, &ErrorCounter::writePending);
     if (!readFromLogFile())
         countLogReset();
 }
@@ -95,10 +99,31 @@ void ErrorCounter::increaseByIndex(int index)
     commit(before);
 }
 
+ErrorCounter::~ErrorCounter()
+{
+    if (m_writePending)
+        writeToLogFile();
+}
+
 void ErrorCounter::commit(const ErrorCountLog& before)
 {
-    if (!(countLog == before))
-        writeToLogFile();
+    if (countLog == before)
+        return;
+    if (m_writeTimer->isActive()) {
+        m_writePending = true;
+        return;
+    }
+    writeToLogFile();
+    m_writeTimer->start();
+}
+
+void ErrorCounter::writePending()
+{
+    if (!m_writePending)
+        return;
+    m_writePending = false;
+    writeToLogFile();
+    m_writeTimer->start();
 }
 
 void ErrorCounter::udpCrcErrorIncrease()

@@ -5,25 +5,13 @@
 #pragma once
 
 #include "errorcountlog.h"
+#include "errorlogtype.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
-// The error kinds the parsers and the sensor handling report, and their identifiers in
-// the error report sentences.
-enum ErrorLogType
-{
-    ERR_TYPE_UDP_CRC = 70,
-    ERR_TYPE_TAG_CRC = 71,
-    ERR_TYPE_TAG_SYNTAX = 72,
-    ERR_TYPE_TAG_FRAMING = 73,
-    ERR_TYPE_MSG_LENGTH = 74,
-    ERR_TYPE_UDP_OVERFLOW = 75,
-    ERR_TYPE_NMEA_FORMAT = 76,
-    ERR_TYPE_BAD_SIG_QUALITY = 77,
-    ERR_TYPE_REJECTED = 78,
-};
+class UnitTimer;
 
 // Lives in the main thread; the parsers' error signals reach slotErrors there.
 class ErrorCounter : public QObject
@@ -35,14 +23,21 @@ public:
     static constexpr uint CounterLimit = 99;
     static constexpr uint RejectedLimit = 792;
     static constexpr int CounterCount = 9;
+    // A change is written at once, further changes at most this often: a flood of rejected
+    // datagrams changes the counts (or the latest code) with nearly every datagram, and a
+    // file rewrite each time would leave no time to read the network.
+    static constexpr int WriteIntervalMs = 1000;
 
     // The process-wide counter, created (and its file read) on first use.
     static ErrorCounter* getInstance();
     // The process uses getInstance(); a test builds its own over its own root.
     explicit ErrorCounter(QObject* parent = nullptr);
+    // Writes what is still waiting.
+    ~ErrorCounter() override;
 
     // Each adds one unless the counter has reached its limit, records its identifier as the
-    // latest error and adds one to the rejected total; the file is then written.
+    // latest error and adds one to the rejected total; the file is then written (at once, or
+    // within WriteIntervalMs of the last write).
     void udpCrcErrorIncrease();
     void linesWithTagCrcErrorIncrease();
     void linesWithTagSyntaxErrorIncrease();
@@ -90,6 +85,9 @@ private:
     // Writes only when something changed: a burst of rejected data would otherwise
     // rewrite an identical file for every datagram once the counters are saturated.
     void commit(const ErrorCountLog& before);
+    void writePending();
 
     ErrorCountLog countLog;
+    UnitTimer* m_writeTimer = nullptr;
+    bool m_writePending = false;
 };

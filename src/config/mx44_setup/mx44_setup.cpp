@@ -2,6 +2,7 @@
 
 #include "ip_handler.h"
 #include "logger.h"
+#include "multicastgroups.h"
 #include "netinterface.h"
 #include "nmeafield.h"
 #include "resetlevel.h"
@@ -142,7 +143,7 @@ std::optional<MX44_Setup::SetupCommandValues> MX44_Setup::decodeSetupCommand(con
         const int hwAt = shortForm ? 13 : 14;
         v.ipAddress = QStringLiteral("%1.%2.%3.%4").arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]);
         v.localID = SetupValueCheck::identifier(getLocalID().left(2) + QString::number(p[4]));
-        v.group = SetupValueCheck::groupNames().value(p[PosGroup]);
+        v.group = MulticastGroups::names().value(p[PosGroup]);
         v.alarmID = SetupValueCheck::identifier(QString(QChar(p[6])) + QChar(p[7]) + QString::number(p[8]));
         v.serialNumber = static_cast<quint32>(p[9]);
         v.hwVersion = QString(QChar(p[hwAt])) + QString::number(p[hwAt + 1]);
@@ -168,7 +169,7 @@ QList<int> MX44_Setup::setupCommandParameters() const
     bool ok = false;
     const int local = getLocalID().mid(2).toInt(&ok);
     p[4] = ok ? local : NMEA_NA_INT;
-    p[PosGroup] = static_cast<int>(SetupValueCheck::groupNames().indexOf(getGroup()));
+    p[PosGroup] = static_cast<int>(MulticastGroups::names().indexOf(getGroup()));
     const QString alarmID = getAlarmID();
     p[6] = alarmID.size() > 0 ? alarmID.at(0).unicode() : NMEA_NA_INT;
     p[7] = alarmID.size() > 1 ? alarmID.at(1).unicode() : NMEA_NA_INT;

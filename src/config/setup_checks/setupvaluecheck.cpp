@@ -1,6 +1,7 @@
 #include "setupvaluecheck.h"
 
 #include "logger.h"
+#include "multicastgroups.h"
 #include "netinterface.h"
 #include "nmeafield.h"
 
@@ -60,17 +61,9 @@ QString SetupValueCheck::identifier(const QString& text)
     return text.left(2) + QStringLiteral("%1").arg(text.mid(2).toInt(), 4, 10, QLatin1Char('0'));
 }
 
-const QStringList& SetupValueCheck::groupNames()
-{
-    static const QStringList names{QStringLiteral("MISC"), QStringLiteral("TGTD"), QStringLiteral("SATD"),
-                                   QStringLiteral("NAVD"), QStringLiteral("VDRD"), QStringLiteral("RCOM"),
-                                   QStringLiteral("TIME"), QStringLiteral("PROP")};
-    return names;
-}
-
 bool SetupValueCheck::isGroupName(const QString& text)
 {
-    return groupNames().contains(text);
+    return MulticastGroups::isName(text);
 }
 
 bool SetupValueCheck::isSentenceText(const QString& text, qsizetype maxLength)

@@ -42,7 +42,6 @@ public:
     static QString identifier(const QString& text);
     // One of the IEC 61162-450 transmission groups, "MISC" to "PROP".
     static bool isGroupName(const QString& text);
-    static const QStringList& groupNames();
     // Printable ASCII without the characters that delimit NMEA sentences and fields
     // ("$", "!", ",", "*", "\", "^", "~"), at most maxLength characters.
     static bool isSentenceText(const QString& text, qsizetype maxLength);

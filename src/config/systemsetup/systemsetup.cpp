@@ -5,6 +5,7 @@
 #include "deviceinfo.h"
 #include "filereader.h"
 #include "logger.h"
+#include "multicastgroups.h"
 #include "nmeafield.h"
 #include "pathresolver.h"
 #include "resetlevel.h"
@@ -24,7 +25,7 @@
 namespace {
 SystemSetup* s_instance = nullptr;
 
-const QStringList& Groups = SetupValueCheck::groupNames();
+const QStringList& Groups = MulticastGroups::names();
 
 } // namespace
 
@@ -305,7 +306,7 @@ void SystemSetup::handleJbSetupMsg(MsgICM* message)
     // A group index that names no group drops the command unanswered: the display asked for
     // a group this unit cannot join, and no answer would make sense to it.
     if (p.size() > MX44_Setup::PosGroup && p[MX44_Setup::PosGroup] != NMEA_NA_INT &&
-        !multicastGroupValid(SetupValueCheck::groupNames().value(p[MX44_Setup::PosGroup]))) {
+        !multicastGroupValid(MulticastGroups::names().value(p[MX44_Setup::PosGroup]))) {
         Logger::instance()->append(
             QStringLiteral("Setup command 10 dropped: no group %1").arg(p[MX44_Setup::PosGroup]),
             LOG_WARNING);

@@ -2,6 +2,7 @@
 
 #include "binaryimagedescriptor.h"
 #include "binaryimageheader.h"
+#include "clock.h"
 
 #include <QLoggingCategory>
 
@@ -32,6 +33,8 @@ const char* reason(BinaryBlockParser::DatagramResult result)
         return "descriptor does not fit";
     case R::CountMismatch:
         return "count differs from its block's";
+    case R::OverMemoryLimit:
+        return "incomplete blocks hold too much already";
     }
     return "?";
 }
@@ -45,6 +48,7 @@ BinaryBlockParser* BinaryBlockParser::getInstance()
 
 BinaryBlockParser::DatagramResult BinaryBlockParser::parseDatagram(const QByteArray& datagram)
 {
+    dropStaleBlocks();
     if (datagram.size() < BinaryImageHeader::headerLength)
         return reject(DatagramResult::TooShort, datagram);
     if (datagram.size() > BinaryImageHeader::datagramLength)
@@ -77,10 +81,18 @@ BinaryBlockParser::DatagramResult BinaryBlockParser::parseDatagram(const QByteAr
             return reject(DatagramResult::CountMismatch, datagram);
         if (block.isBlockComplete() || block.hasDataFragment(number))
             return DatagramResult::Duplicate;
-    } else {
+    }
+    const qsizetype fragmentSize = datagram.size() - fragmentAt;
+    if (incompleteBytes + fragmentSize > MaxIncompleteBytes) {
+        ++refusedForMemory;
+        return reject(DatagramResult::OverMemoryLimit, datagram);
+    }
+    if (index < 0) {
         makeRoom();
         binaryImageBlocks.append(BinaryImageBlock(header));
         binaryImageBlockIDs.append(id);
+        blockLastMs.append(0);
+        blockBytes.append(0);
         index = binaryImageBlocks.size() - 1;
     }
 
@@ -88,9 +100,18 @@ BinaryBlockParser::DatagramResult BinaryBlockParser::parseDatagram(const QByteAr
     block.addDataFragment(datagram.sliced(fragmentAt), number);
     if (descriptor)
         block.setBinaryImageDescriptor(*descriptor);
+    blockLastMs[index] = Clock::nowMs();
+    blockBytes[index] += fragmentSize;
+    if (block.isBlockComplete())
+        incompleteBytes -= blockBytes.at(index) - fragmentSize;
+    else
+        incompleteBytes += fragmentSize;
     // Most recently fed last, so that the front holds what has waited longest.
-    binaryImageBlocks.move(index, binaryImageBlocks.size() - 1);
-    binaryImageBlockIDs.move(index, binaryImageBlockIDs.size() - 1);
+    const qsizetype last = binaryImageBlocks.size() - 1;
+    binaryImageBlocks.move(index, last);
+    binaryImageBlockIDs.move(index, last);
+    blockLastMs.move(index, last);
+    blockBytes.move(index, last);
     return DatagramResult::Stored;
 }
 
@@ -111,9 +132,31 @@ QByteArray BinaryBlockParser::takeCompleteImage()
     // An empty image is still an image: keep it apart from "none" (a null array).
     if (data.isNull())
         data = QByteArray("");
+    removeBlock(index);
+    return data;
+}
+
+void BinaryBlockParser::dropStaleBlocks()
+{
+    const qint64 now = Clock::nowMs();
+    for (qsizetype i = binaryImageBlocks.size() - 1; i >= 0; --i) {
+        if (binaryImageBlocks.at(i).isBlockComplete() || now - blockLastMs.at(i) <= StaleBlockMs)
+            continue;
+        qCDebug(lcBinary) << "incomplete block" << binaryImageBlockIDs.at(i) << "dropped after"
+                          << now - blockLastMs.at(i) << "ms without a datagram";
+        removeBlock(i);
+        ++staleBlocks;
+    }
+}
+
+void BinaryBlockParser::removeBlock(qsizetype index)
+{
+    if (!binaryImageBlocks.at(index).isBlockComplete())
+        incompleteBytes -= blockBytes.at(index);
     binaryImageBlocks.removeAt(index);
     binaryImageBlockIDs.removeAt(index);
-    return data;
+    blockLastMs.removeAt(index);
+    blockBytes.removeAt(index);
 }
 
 BinaryBlockParser::DatagramResult BinaryBlockParser::reject(DatagramResult result, const QByteArray& datagram)
@@ -132,7 +175,6 @@ void BinaryBlockParser::makeRoom()
         index = 0;
     qCDebug(lcBinary) << "block" << binaryImageBlockIDs.at(index) << "dropped to make room,"
                       << (binaryImageBlocks.at(index).isBlockComplete() ? "complete" : "incomplete");
-    binaryImageBlocks.removeAt(index);
-    binaryImageBlockIDs.removeAt(index);
+    removeBlock(index);
     ++droppedBlocks;
 }

@@ -17,6 +17,12 @@ public:
     // room by dropping the complete block finished longest ago, or else the incomplete
     // block that has waited longest for a datagram: lost datagrams are never repeated.
     static constexpr int MaxTrackedBlocks = 10;
+    // An incomplete block that has had no new datagram for this long never completes (lost
+    // datagrams are never repeated) and is dropped.
+    static constexpr qint64 StaleBlockMs = 30000;
+    // Data all incomplete blocks may hold together; a datagram that would go beyond is
+    // refused (and counted), so made-up blocks that never complete cannot fill the memory.
+    static constexpr qsizetype MaxIncompleteBytes = 4 * 1024 * 1024;
 
     enum class DatagramResult
     {
@@ -35,6 +41,8 @@ public:
         BadDescriptor,
         // A count other than the one of the block of the same identifier.
         CountMismatch,
+        // Incomplete blocks already hold MaxIncompleteBytes.
+        OverMemoryLimit,
     };
 
     // The process-wide parser, created on first use.
@@ -42,7 +50,11 @@ public:
     // The process uses getInstance(); a test builds its own.
     BinaryBlockParser() = default;
 
+    // Drops stale incomplete blocks first (see dropStaleBlocks).
     DatagramResult parseDatagram(const QByteArray& datagram);
+    // Drops every incomplete block without a new datagram for more than StaleBlockMs (on the
+    // unit's clock); the socket calls it once a second, so they go also when nothing arrives.
+    void dropStaleBlocks();
 
     bool isThereRedyImage() const { return getIndexOfFirstCompleteImage() >= 0; }
     // Index among the tracked blocks of the complete one finished longest ago; -1 if none.
@@ -54,14 +66,27 @@ public:
     // Datagrams rejected and blocks dropped to make room, since construction.
     quint64 getRejectedDatagramCount() const { return rejectedDatagrams; }
     quint64 getDroppedBlockCount() const { return droppedBlocks; }
+    // Incomplete blocks dropped for staleness, and datagrams refused for the memory limit
+    // (also counted among the rejected).
+    quint64 getStaleBlockCount() const { return staleBlocks; }
+    quint64 getRefusedForMemoryCount() const { return refusedForMemory; }
+    // Fragment bytes held by incomplete blocks.
+    qsizetype getIncompleteBytes() const { return incompleteBytes; }
 
 private:
     DatagramResult reject(DatagramResult result, const QByteArray& datagram);
     void makeRoom();
+    void removeBlock(qsizetype index);
 
     // Parallel lists, ordered by last stored datagram (oldest first).
     QList<BinaryImageBlock> binaryImageBlocks;
     QList<quint32> binaryImageBlockIDs;
+    // Time of each block's last stored datagram, and the fragment bytes it holds.
+    QList<qint64> blockLastMs;
+    QList<qsizetype> blockBytes;
+    qsizetype incompleteBytes = 0;
     quint64 rejectedDatagrams = 0;
     quint64 droppedBlocks = 0;
+    quint64 staleBlocks = 0;
+    quint64 refusedForMemory = 0;
 };
