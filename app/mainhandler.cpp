@@ -1,7 +1,16 @@
 #include "mainhandler.h"
 
+#include "alertseamadapter.h"
+
+#include "ad7997.h"
+#include "clock.h"
+#include "commandrunner.h"
+#include "default_channels_config.h"
 #include "errorcounter.h"
+#include "gpio.h"
 #include "gps_input.h"
+#include "i2c.h"
+#include "i2c_led.h"
 #include "ip_handler.h"
 #include "logger.h"
 #include "msgalrs.h"
@@ -9,26 +18,35 @@
 #include "msghbt.h"
 #include "msgidm.h"
 #include "nmeamessage.h"
+#include "outputsentences.h"
+#include "periodicalhandler.h"
 #include "receivednmeahandler.h"
 #include "rv2.h"
 #include "rv2_handler.h"
 #include "rv2datamodel.h"
+#include "sentences/msgcfgr.h"
+#include "sentences/msghbt.h"
+#include "sentences/msgicm.h"
+#include "sentences/msgidm.h"
+#include "sentences/msgver.h"
 #include "speedcalibrationdata.h"
-#include "systemconfiguration.h"
-#include "startupcontrol.h"
 #include "speedcalibrationsource.h"
+#include "startupcontrol.h"
+#include "systemconfiguration.h"
 #include "systemsetup.h"
 #include "systemvariables.h"
+#include "temperature.h"
 #include "udp_61162_450.h"
 #include "udpmulticastparser.h"
+#include "unittimer.h"
 #include "update_from_usb.h"
 #include "usb_setup_manipulation.h"
-#include "unittimer.h"
 #include "utc_time.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <cmath>
 
 namespace {
 const QByteArray SYNC_PULSE("\x24\x14\x24", 3);
@@ -61,6 +79,10 @@ public:
     }
 };
 ProcessSpeedCalibration s_speedCalibration;
+const QString NMEA_1 = QStringLiteral("Nmea_1");
+const QString NMEA_2 = QStringLiteral("Nmea_2");
+const QString LAN = QStringLiteral("LAN");
+constexpr int HeartBeatSequenceLength = 10;
 
 void logLine(const QString& text, LogLevel level = LOG_INFO)
 {
@@ -86,7 +108,11 @@ MainHandler::MainHandler(QObject* parent)
     wireSensorData();
     // The sensor command thread joins here.
     wireAlerts();
+    wireAlertSeam();
     wireAux();
+    wireDispatch();
+    wirePeriodic();
+    wireOutputCycle();
     // Diagnostics joins here.
     wireSerialPorts();
     wireSensorLine();
@@ -233,7 +259,14 @@ void MainHandler::wireBoard()
     spiExtension.init();
 }
 
-MainHandler::~MainHandler() = default;
+MainHandler::~MainHandler()
+{
+    if (m_periodicThread) {
+        m_periodicThread->quit();
+        m_periodicThread->wait();
+    }
+    delete m_periodic;
+}
 
 // The calibration cuts its zones from the vessel's maximum speed and discards itself when
 // that changes; building it here reads its files, or writes the factory values at first start.
@@ -465,18 +498,16 @@ void MainHandler::slotChannelBaudChanged(const QString& channel, int baud)
 void MainHandler::slotSendOnNmeaOutput(int channel, NmeaMessage* message)
 {
     std::unique_ptr<NmeaMessage> owned(message);
-    if (!owned)
+    if (!owned || SysSetup->getSystemInStandby())
         return;
-    const QString text = owned->getMsgBuffer();
     switch (channel) {
     case 1:
-        serialReaderNmea_1.sendMessage(text);
-        break;
     case 2:
-        serialReaderNmea_2.sendMessage(text);
+        sendOnSerial(channel, owned.get(), OutputQueue::priorityOf(owned->getMsgBuffer().toLatin1()));
         break;
     case 3:
-        serialReaderSensor.sendMessage(text);
+        serialReaderSensor.sendMessage(owned->getMsgBuffer());
+        udp_interface.slotSendSingleMsg(owned.release(), true);
         break;
     default:
         break;
@@ -485,11 +516,13 @@ void MainHandler::slotSendOnNmeaOutput(int channel, NmeaMessage* message)
 
 void MainHandler::handleNmea_1_message(NmeaMessage* message)
 {
+    sendDiagnosticsInfo(NMEA_1, QStringLiteral("IN"), message);
     receivedNmeaHandler->handleReceived(message);
 }
 
 void MainHandler::handleNmea_2_message(NmeaMessage* message)
 {
+    sendDiagnosticsInfo(NMEA_2, QStringLiteral("IN"), message);
     receivedNmeaHandler->handleReceived(message);
 }
 
@@ -510,14 +543,22 @@ void MainHandler::slotInvalidSensorMsg()
 
 void MainHandler::slotSendSingleOnUdpOutput(NmeaMessage* message)
 {
-    if (message)
-        udp_interface.slotSendSingleMsg(message, true);
+    if (!message)
+        return;
+    // The monitor's own records are not reported to it again.
+    const auto* idm = dynamic_cast<const MsgIDM*>(message);
+    if (!idm || idm->commandID != 3)
+        sendDiagnosticsInfo(LAN, QStringLiteral("OUT"), message);
+    udp_interface.slotSendSingleMsg(message, true);
 }
 
 void MainHandler::slotSendGroupOnUdpOutput(QList<NmeaMessage*> messages)
 {
-    if (!messages.isEmpty())
-        udp_interface.slotSendListOfMsgs(messages, true);
+    if (messages.isEmpty())
+        return;
+    for (const NmeaMessage* m : std::as_const(messages))
+        sendDiagnosticsInfo(LAN, QStringLiteral("OUT"), m);
+    udp_interface.slotSendListOfMsgs(messages, true);
 }
 
 void MainHandler::slotUpdateUDP_group()
@@ -540,52 +581,6 @@ void MainHandler::slotDisplayHeartBeatReceived(const QString& displaySfi, const 
         alarmController->exitSystemAlarm(SYS_DISPLAY_LOST);
     }
     emit sigResetDisplayHeartBeat();
-}
-
-void MainHandler::slotDisplayHeratBeatAlarm()
-{
-    if (SysSetup->getSystemInStandby()) {
-        emit sigResetDisplayHeartBeat();
-        return;
-    }
-    if (SysSetup->getAlarmIDsSetup().getSystemAlarmID() == 0) {
-        if (displayHeartBeatAlarmOn) {
-            displayHeartBeatAlarmOn = false;
-            alarmController->exitSystemAlarm(SYS_DISPLAY_LOST);
-        }
-        return;
-    }
-    if (displayHeartBeatAlarmOn)
-        return;
-    displayHeartBeatAlarmOn = true;
-    alarmController->setSystemAlarm(SYS_DISPLAY_LOST);
-    udp_interface.disconnectFromPaired();
-}
-
-void MainHandler::slotSendHeratBeatMsg()
-{
-    if (SysSetup->getSystemInStandby())
-        return;
-    constexpr int HeartBeatPeriodS = 60;
-    constexpr int HeartBeatSequence = 10;
-    MsgHBT hbt(HeartBeatPeriodS, QStringLiteral("A"), heartBeatOutCounter);
-    heartBeatOutCounter = (heartBeatOutCounter + 1) % HeartBeatSequence;
-    slotSendOnNmeaOutput(1, hbt.clone());
-    slotSendOnNmeaOutput(2, hbt.clone());
-    slotSendSingleOnUdpOutput(hbt.clone());
-    slotSendSingleOnUdpOutput(new MsgIDM(
-        ProprietaryHeartbeat, {udp_interface.getLocalSfi(), ip_handler->eth0_interface.getMacAddress()}));
-}
-
-void MainHandler::slotPeriodicalTestAndSend()
-{
-    alarmController->periodicalTestAndSend();
-}
-
-void MainHandler::slotUpdateTimeouts()
-{
-    SysVar->slotTimeCounter();
-    auxhandler->slotUpdateOutputs();
 }
 
 void MainHandler::handleUser_or_AUX_Ack()
@@ -724,4 +719,454 @@ void MainHandler::slotSetupChanged(int)
 {
     // Command 10 and the network configuration may rename the unit; the USB log follows.
     Logger::instance()->setUnitName(SysSetup->getMx44Setup().getUnitName());
+}
+
+// ---- Alerts: one seam, which the alert manager fills; until then it keeps state and logs.
+
+void MainHandler::wireAlertSeam()
+{
+    m_alertAdapter = std::make_unique<AlertSeamAdapter>(*alarmController);
+    m_alerts = m_alertAdapter.get();
+}
+
+void MainHandler::setAlertSeam(AlertSeam* alerts)
+{
+    m_alerts = alerts ? alerts : &m_ownAlerts;
+}
+
+// ---- What the dispatch hands on beyond the setup: navigation inputs into the current values,
+// sensor bookkeeping, answers to displays and service tools, mute, trip and total.
+
+void MainHandler::wireDispatch()
+{
+    ReceivedNmeaHandler* rnh = receivedNmeaHandler;
+    rnh->setValues(SystemVariables::getInstance(), GPS_Input::getInstance());
+    rnh->setInterfaces(ip_handler);
+    connect(rnh, &ReceivedNmeaHandler::sigSendGroupOnUdpOutput, this, &MainHandler::slotSendGroupOnUdpOutput);
+    connect(rnh, &ReceivedNmeaHandler::sigSendOnNmeaOutput, this, &MainHandler::slotSendOnNmeaOutput);
+    connect(rnh, &ReceivedNmeaHandler::sigSendOutputMessages, this, &MainHandler::slotSendOutputMessages);
+    connect(rnh, &ReceivedNmeaHandler::sigSendConfigurationToDisplay, this,
+            &MainHandler::slotSendConfigurationToDisplay);
+    connect(rnh, &ReceivedNmeaHandler::sigSensorMsgReceived, this, &MainHandler::notifySensorMsgReceived);
+    connect(rnh, &ReceivedNmeaHandler::sigServiceConfigurationRequest, this,
+            &MainHandler::sendConifgurationToServiceSoftware);
+    connect(rnh, &ReceivedNmeaHandler::sigSynchRequest, &sensorPower, &SensorPowerControl::slotSynchRequest,
+            Qt::DirectConnection);
+    connect(rnh, &ReceivedNmeaHandler::sigSynchConfirmed, &sensorPower,
+            &SensorPowerControl::slotSynchOffNmeaReceived, Qt::DirectConnection);
+    connect(rnh, &ReceivedNmeaHandler::sigSetTripTotalRV1, this, &MainHandler::slotSetTripTotalRV1);
+}
+
+// ---- The periodic tick: its signals cross into this thread queued.
+
+void MainHandler::wirePeriodic()
+{
+    m_periodic = new PeriodicalHandler();
+    PeriodicalHandler* ph = m_periodic;
+    constexpr auto queued = Qt::QueuedConnection;
+    connect(ph, &PeriodicalHandler::sigSendConfigurationToDisplay, this,
+            &MainHandler::slotSendConfigurationToDisplay, queued);
+    connect(ph, &PeriodicalHandler::sigUpdateTimeouts, this, &MainHandler::slotUpdateTimeouts, queued);
+    connect(ph, &PeriodicalHandler::sigSendOutputMessages, this, &MainHandler::slotSendOutputMessages,
+            queued);
+    connect(ph, &PeriodicalHandler::sigPeriodicalTestAndSend, this, &MainHandler::slotPeriodicalTestAndSend,
+            queued);
+    connect(ph, &PeriodicalHandler::sigReadRv1speed, this, &MainHandler::slotReadRv1speed, queued);
+    connect(ph, &PeriodicalHandler::sigCheckSpeedLimits, this, &MainHandler::slotCheckSpeedLimits, queued);
+    connect(this, &MainHandler::sigResetDisplayHeartBeat, ph, &PeriodicalHandler::slotResetDisplayHeartBeat,
+            queued);
+    connect(ph, &PeriodicalHandler::sigDisplayHeratBeatAlarm, this, &MainHandler::slotDisplayHeratBeatAlarm,
+            queued);
+    connect(this, &MainHandler::sigResetSensorHeartBeat, ph, &PeriodicalHandler::slotResetSensorHeartBeat,
+            queued);
+    connect(this, &MainHandler::sigSensorDataReceived, ph, &PeriodicalHandler::slotSensorDataReceived,
+            queued);
+    connect(ph, &PeriodicalHandler::sigSensorHeratBeatAlarm, this, &MainHandler::slotSensorHeratBeatAlarm,
+            queued);
+    connect(ph, &PeriodicalHandler::sigReloadSensorRV2, this, &MainHandler::slotReloadSensorRV2, queued);
+    connect(ph, &PeriodicalHandler::sigSendHeratBeatMsg, this, &MainHandler::slotSendHeratBeatMsg, queued);
+    connect(ph, &PeriodicalHandler::sigSaveTripTotal, this, &MainHandler::slotSaveTripTotal, queued);
+    connect(this, &MainHandler::sigTimeCounter, SysVar, &SystemVariables::slotTimeCounter);
+    connect(SysSetup, &SystemSetup::sigOutputParamsChanged, this, &MainHandler::slotOutputParametersChanged);
+    connect(SysSetup, &SystemSetup::sigSetupChanged, this, &MainHandler::refreshPeriodicState);
+    refreshPeriodicState();
+
+    // The board devices the tick polls are opened in the tick's own thread, at its start.
+    struct BoardDevices
+    {
+        I2C i2c;
+        AD7997 adc;
+        Temperature temperature;
+        bool open = false;
+    };
+    auto devices = std::make_shared<BoardDevices>();
+    PeriodicalHandler::Board board;
+    board.supplyOff = [devices] {
+        if (!devices->open) {
+            devices->open = true;
+            const int fd = devices->i2c.init();
+            if (fd >= 0) {
+                devices->adc.init(fd);
+                devices->temperature.init(fd);
+                I2C_LED::getInstance()->init(fd);
+                I2C_LED::getInstance()->setLeds(28);
+            } else {
+                logLine(QStringLiteral(" TODO: i2c init error"), LOG_WARNING);
+            }
+        }
+        return devices->adc.isPowerOff();
+    };
+    board.onSupplyLost = [] {
+        // The sensor goes off with the board; the line is driven low first so it does not
+        // brown out half-powered.
+        GPIO sensorPowerLine(QStringLiteral("C21"), QStringLiteral("85"), GPIO_OUTPUT);
+        sensorPowerLine.setState(false);
+        logLine(QStringLiteral("Supply lost, rebooting"), LOG_ERROR);
+        CommandRunner::run(QStringLiteral("reboot"), {});
+    };
+    board.showLeds = [](int pattern) {
+        I2C_LED::getInstance()->setLeds(static_cast<unsigned char>(pattern));
+    };
+    ph->setBoard(std::move(board));
+}
+
+void MainHandler::startPeriodic(bool ownThread)
+{
+    if (ownThread && !m_periodicThread) {
+        m_periodicThread = new QThread(this);
+        m_periodic->moveToThread(m_periodicThread);
+        connect(m_periodicThread, &QThread::started, m_periodic, &PeriodicalHandler::start);
+        m_periodicThread->start(QThread::InheritPriority);
+        return;
+    }
+    m_periodic->start();
+}
+
+void MainHandler::refreshPeriodicState()
+{
+    if (!m_periodic)
+        return;
+    const SimulationParameters& sim = SysSetup->getSimulationParameters();
+    m_periodic->setStandby(SysSetup->getSystemInStandby());
+    m_periodic->setDatrEnabled(SysSetup->getOutputChannelsSetup().isEnabledByAny(QStringLiteral("DATR")));
+    m_periodic->setSatLog(SysSetup->getRv2Setup().getOutputParams() == SAT_LOG);
+    m_periodic->setSimulationWithoutSensor(sim.getSimulationModeOn() &&
+                                           sim.getSimulationSource() != SENSOR_FIXED_SPEED);
+}
+
+void MainHandler::slotUpdateTimeouts()
+{
+    refreshPeriodicState();
+    emit sigTimeCounter();
+    auxhandler->slotUpdateOutputs();
+}
+
+void MainHandler::slotPeriodicalTestAndSend()
+{
+    alarmController->periodicalTestAndSend();
+    emit sigStartSensorUpgrade();
+}
+
+void MainHandler::slotReadRv1speed()
+{
+    const SimulationParameters& sim = SysSetup->getSimulationParameters();
+    const bool simulated = sim.getSimulationModeOn() && (sim.getSimulationSource() == MX_44_FIXED_SPEED ||
+                                                         sim.getSimulationSource() == GPS_SPEED);
+    const quint64 now = static_cast<quint64>(Clock::nowMs());
+    if (simulated && SysSetup->getRv2Setup().getOutputParamsToInt() != 0) {
+        float lon = sim.getFixedSpeedLong();
+        float tra = sim.getFixedSpeedTra();
+        if (sim.getSimulationSource() == GPS_SPEED) {
+            lon = SysVar->getSOG_L_GPS();
+            tra = SysVar->getSOG_T_GPS();
+        }
+        if (lon != NMEA_NA_FLOAT && tra != NMEA_NA_FLOAT)
+            SysVar->speedToWater_RV1->setValue(std::sqrt(lon * lon + tra * tra), now);
+        return;
+    }
+    if (spiExtension.getRV1Speed() && spiExtension.hasSpeedToWater_RV1())
+        SysVar->speedToWater_RV1->setValue(spiExtension.getSpeedToWater_RV1(), now);
+}
+
+void MainHandler::slotCheckSpeedLimits()
+{
+    if (SysSetup->getSimulationParameters().getTestAlarmOutputOn())
+        return;
+    const ModelValues m = SysVar->outputModelValues();
+    if (m.stwRes != NMEA_NA_FLOAT) {
+        m_alerts->checkLowSpeed(m.stwRes, true);
+        m_alerts->checkHighSpeed(m.stwRes, true);
+        if (m.stwLong != NMEA_NA_FLOAT)
+            m_alerts->checkSpeedWarnWater(m.stwLong);
+    }
+    if (m.sogRes != NMEA_NA_FLOAT) {
+        m_alerts->checkLowSpeed(m.sogRes, false);
+        m_alerts->checkHighSpeed(m.sogRes, false);
+    }
+}
+
+void MainHandler::slotSaveTripTotal()
+{
+    TripTotal_Setup& trip = SysSetup->getTripTotalSetup();
+    trip.setTotalTrip(static_cast<float>(SysVar->totalCumulativeWaterDistance->getValue()),
+                      static_cast<float>(SysVar->waterDistanceSinceReset->getValue()));
+}
+
+void MainHandler::slotDisplayHeratBeatAlarm()
+{
+    if (SysSetup->getSystemInStandby()) {
+        emit sigResetDisplayHeartBeat();
+        return;
+    }
+    if (SysSetup->getAlarmIDsSetup().getSystemAlarmID() <= 0) {
+        if (displayHeartBeatAlarmOn) {
+            displayHeartBeatAlarmOn = false;
+            m_alerts->endSystemAlert(AlertSeam::DisplaySilent);
+        }
+        return;
+    }
+    if (displayHeartBeatAlarmOn)
+        return;
+    displayHeartBeatAlarmOn = true;
+    m_alerts->raiseSystemAlert(AlertSeam::DisplaySilent);
+    udp_interface.disconnectFromPaired();
+}
+
+void MainHandler::slotSensorHeratBeatAlarm()
+{
+    if (SysSetup->getSystemInStandby()) {
+        emit sigResetSensorHeartBeat();
+        return;
+    }
+    if (SysSetup->getAlarmIDsSetup().getSystemAlarmID() <= 0 ||
+        SysSetup->getRv2Setup().getOutputParams() == SAT_LOG) {
+        if (sensorHeartBeatAlarmOn) {
+            sensorHeartBeatAlarmOn = false;
+            m_alerts->endSystemAlert(AlertSeam::SensorSilent);
+        }
+        return;
+    }
+    emit sigResetSensorHeartBeat();
+    SimulationParameters& sim = SysSetup->getSimulationParameters();
+    if (sim.getSimulationModeOn() && sim.getSimulationSource() != SENSOR_FIXED_SPEED) {
+        m_alerts->endSystemAlert(AlertSeam::SensorSilent);
+        return;
+    }
+    if (sensorHeartBeatAlarmOn)
+        return;
+    sensorHeartBeatAlarmOn = true;
+    if (!sim.getSimulationModeOn())
+        m_alerts->raiseSystemAlert(AlertSeam::SensorSilent);
+    // The model's values are stale from here on: they go out as missing until data returns.
+    emit sigInvalidateSensorValues();
+    if (sim.getSimulationModeOn() && sim.getSimulationSource() == SENSOR_FIXED_SPEED) {
+        sim.setSimulationModeOn(false);
+        slotSendSingleOnUdpOutput(sim.simParamsChangeConfirm());
+    }
+    slotSendSingleOnUdpOutput(OutputSentences::noSensorData());
+}
+
+void MainHandler::notifySensorMsgReceived()
+{
+    if (sensorHeartBeatAlarmOn) {
+        sensorHeartBeatAlarmOn = false;
+        m_alerts->endSystemAlert(AlertSeam::SensorSilent);
+        slotSendConfigToSensor();
+    }
+    emit sigSensorDataReceived();
+    const ModelValues m = SysVar->outputModelValues();
+    emit sigPingPulse(m.depthFwd != NMEA_NA_FLOAT && m.depthFwd < 10.0f);
+}
+
+void MainHandler::slotSendHeratBeatMsg()
+{
+    if (SysSetup->getSystemInStandby())
+        return;
+    MsgHBT hbt(60, QStringLiteral("A"), heartBeatOutCounter);
+    heartBeatOutCounter = (heartBeatOutCounter + 1) % HeartBeatSequenceLength;
+    sendOnSerial(1, &hbt, PriorityAlert);
+    sendOnSerial(2, &hbt, PriorityAlert);
+    slotSendSingleOnUdpOutput(hbt.clone());
+    slotSendSingleOnUdpOutput(
+        new MsgIDM(40, {SysSetup->getMx44Setup().getLocalID(), ip_handler->eth0_interface.getMacAddress()}));
+}
+
+void MainHandler::slotOutputParametersChanged()
+{
+    refreshPeriodicState();
+    if (SysSetup->getRv2Setup().getOutputParams() != SAT_LOG) {
+        if (!sensorPower.isSensorPowered())
+            turnSensorOn();
+        return;
+    }
+    turnSensorOff();
+    SysVar->bSOG_fromGPS = false;
+}
+
+void MainHandler::slotSetTripTotalRV1(float trip, float total)
+{
+    spiExtension.setTripTotal(trip, total);
+}
+
+// ---- The output cycle.
+
+void MainHandler::wireOutputCycle()
+{
+    // A sentence dropped for want of line capacity is a rejected message for the service
+    // engineer's error counts, beside the queue's own log line.
+    for (SerialReader* port : {&serialReaderNmea_1, &serialReaderNmea_2})
+        connect(&port->outputQueue(), &OutputQueue::sigDropped, ErrorCounter::getInstance(),
+                [] { ErrorCounter::getInstance()->rejectedMsgsIncrease(); });
+}
+
+void MainHandler::sendOnSerial(int channel, NmeaMessage* message, OutputPriority priority)
+{
+    SerialReader& port = channel == 1 ? serialReaderNmea_1 : serialReaderNmea_2;
+    if (!port.queueMessage(message->getMsgBuffer(), priority)) {
+        logLine(channel == 1 ? QStringLiteral("Error sending msg on NMEA_1\r\n")
+                             : QStringLiteral("Error sending msg on NMEA_2\r\n"),
+                LOG_WARNING);
+        return;
+    }
+    sendDiagnosticsInfo(channel == 1 ? NMEA_1 : NMEA_2, QStringLiteral("OUT"), message);
+}
+
+void MainHandler::slotSendOutputMessages()
+{
+    if (SysSetup->getSystemInStandby())
+        return;
+    Outpu_Channels_Setup& channels = SysSetup->getOutputChannelsSetup();
+    const int lanDecimals = 1 + (SysSetup->getRv2Setup().getUseTwoDecimals() ? 1 : 0);
+    QList<NmeaMessage*> group;
+    for (const QString& type : Default_Channels_config::typeList) {
+        if (!channels.isEnabledByAny(type))
+            continue;
+        std::unique_ptr<NmeaMessage> m(SysVar->getOutputMsgByName(type, -1));
+        if (type == QLatin1String("VBW") || type == QLatin1String("DLM"))
+            logLine(type + QStringLiteral(" message: ") + m->getMsgBuffer(), LOG_INFO);
+        if (type == QLatin1String("DATR") && SysVar->msgDAT4->getValidity() &&
+            SysVar->msgDAT4->getNmeaMessage()) {
+            // Each sensor DAT4 goes to the displays once, with the position and depth context.
+            std::unique_ptr<NmeaMessage> dptr(SysVar->getOutputMsgByName(QStringLiteral("DPTR"), -1));
+            logLine(QStringLiteral("DATR message: ") + m->getMsgBuffer(), LOG_INFO);
+            logLine(QStringLiteral("DPTR message: ") + dptr->getMsgBuffer(), LOG_INFO);
+            if (channels.isEnabled(type, LAN)) {
+                QList<NmeaMessage*> relay{m.release(), dptr.release(),
+                                          SysVar->msgDAT4->getNmeaMessage()->clone()};
+                if (SysVar->msgDAT5->getValidity() && SysVar->msgDAT5->getNmeaMessage())
+                    relay << SysVar->msgDAT5->getNmeaMessage()->clone();
+                slotSendGroupOnUdpOutput(relay);
+            }
+            SysVar->msgDAT4->setValidity(false);
+            continue;
+        }
+        if (m->messageTypeHash() == nmeaTypeHash("INFO"))
+            continue;
+        const bool speeds = type == QLatin1String("CUR") || type == QLatin1String("VBW") ||
+                            type == QLatin1String("VBWF") || type == QLatin1String("VHW") ||
+                            type == QLatin1String("VLW");
+        for (int channel = 1; channel <= 2; ++channel) {
+            const QString& name = channel == 1 ? NMEA_1 : NMEA_2;
+            if (!channels.isEnabled(type, name))
+                continue;
+            if (speeds)
+                m->setNumber_of_decimals(1 + (channels.getChannelUseTwoDecimals(name) ? 1 : 0));
+            sendOnSerial(channel, m.get(), OutputQueue::priorityOf(m->getMsgBuffer().toLatin1()));
+        }
+        if (channels.isEnabled(type, LAN)) {
+            if (speeds)
+                m->setNumber_of_decimals(lanDecimals);
+            group << m.release();
+        }
+    }
+    group << SysSetup->createSensorTimerMsg();
+    slotSendGroupOnUdpOutput(group);
+
+    if (SysSetup->getSendVersionInfo()) {
+        std::unique_ptr<MsgVER> ver(SysSetup->createVersionMsg());
+        sendOnSerial(1, ver.get(), PriorityProprietary);
+        sendOnSerial(2, ver.get(), PriorityProprietary);
+        slotSendSingleOnUdpOutput(ver.release());
+        SysSetup->setSendVersionInfo(false);
+    }
+    if (dataLoggingOn)
+        slotSendSingleOnUdpOutput(SysVar->getDataLoggingMessage());
+}
+
+void MainHandler::sendAllCalibrationPoints(QList<NmeaMessage*>& group) const
+{
+    SpeedCalibrationData* data = SpeedCalibrationData::getInstance();
+    group << data->getCurrentlyUsedPoints().release();
+    for (int set = 0; set < 4; ++set) {
+        for (int zone = 0; zone < data->getNumberOfPoints(); ++zone)
+            group << data->getCalibrationPointMsg(zone, set).release();
+    }
+    group << data->getCurrentlyUsedPoints().release();
+}
+
+void MainHandler::slotSendConfigurationToDisplay(bool all)
+{
+    if (SysSetup->getSystemInStandby())
+        return;
+    if (!all) {
+        QList<NmeaMessage*> queued = SysSetup->getSetupMsgsListTosend();
+        if (!queued.isEmpty())
+            slotSendGroupOnUdpOutput(queued);
+        return;
+    }
+    Outpu_Channels_Setup& channels = SysSetup->getOutputChannelsSetup();
+    QList<NmeaMessage*> group;
+    for (const QString& channel : Default_Channels_config::channelList)
+        group << channels.getChannelSetupMessage(channel);
+    group << SysSetup->createAliSetupMsg() << SysSetup->createAllSetupMsg() << SysSetup->createAuclSetupMsg()
+          << SysSetup->createJbSetupMsg() << SysSetup->createJbSetupMsgIDM() << SysSetup->createRv2SetupMsg()
+          << SysSetup->createRv2SetupMsg2() << SysSetup->createCalibrationCoeffsMsg()
+          << SysSetup->getSimulationParameters().simParamsChangeConfirm();
+    group.removeAll(nullptr);
+    slotSendGroupOnUdpOutput(group);
+    QList<NmeaMessage*> points;
+    sendAllCalibrationPoints(points);
+    points.removeAll(nullptr);
+    slotSendGroupOnUdpOutput(points);
+}
+
+void MainHandler::sendDiagnosticsInfo(const QString& channel, const QString& direction,
+                                      const NmeaMessage* message)
+{
+    if (!message || !receivedNmeaHandler || SysSetup->getSystemInStandby())
+        return;
+    const bool input = direction == QLatin1String("IN");
+    if (input ? !receivedNmeaHandler->monitorChannelInput(channel)
+              : !receivedNmeaHandler->monitorChannelOutput(channel))
+        return;
+    QStringList p{channel, input ? QStringLiteral("Input") : QStringLiteral("Output")};
+    auto* copy = message->clone();
+    QString text = copy->getMsgBuffer().trimmed();
+    delete copy;
+    if (input) {
+        int state = 0;
+        if (message->errorType() != NO_ERROR)
+            state = 2;
+        else if (!receivedNmeaHandler->typeRecognized(message->messageType()))
+            state = 1;
+        p << text << QString::number(state);
+    } else {
+        p << text;
+    }
+    udp_interface.slotSendSingleMsg(new MsgIDM(3, p), true);
+}
+
+void MainHandler::sendConifgurationToServiceSoftware()
+{
+    MX44_Setup& unit = SysSetup->getMx44Setup();
+    const NetInterface& eth =
+        ip_handler->eth0_interface.isNull() ? ip_handler->eth1_interface : ip_handler->eth0_interface;
+    const QString source = SystemConfiguration::getSource();
+    QList<NmeaMessage*> group;
+    group << new MsgCFGR(0x88, unit.getUnitName(), QString::number(unit.getSerialNumber()),
+                         QStringLiteral("1.0.14.5"), SysSetup->getSensorTimer().getSerialNumber(),
+                         m_sensorFirmwareRevision);
+    group << new MsgCFGR(eth.getIpAddress(), eth.getNetmask(), source.right(4), QString(),
+                         static_cast<unsigned char>(UDP_61162_450::groupNameToIndex(unit.getGroup()) + 1));
+    slotSendGroupOnUdpOutput(group);
 }

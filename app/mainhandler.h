@@ -4,6 +4,7 @@
 #pragma once
 
 #include "alarmcontroller.h"
+#include "alertseam.h"
 #include "boardlines.h"
 #include "mx44_aux_handler.h"
 #include "nmeamessage.h"
@@ -22,6 +23,8 @@
 
 class IP_handler;
 class RV2_Handler;
+class PeriodicalHandler;
+class QThread;
 class ReceivedNmeaHandler;
 class SystemSetup;
 class SystemVariables;
@@ -57,6 +60,22 @@ public:
     MX44_AUX_Handler& auxHandler() { return *auxhandler; }
     // Sensor demonstration on and confirmed by the sensor.
     bool isSensorDemoActive() const;
+    ReceivedNmeaHandler* receivedHandler() const { return receivedNmeaHandler; }
+    PeriodicalHandler* periodicalHandler() const { return m_periodic; }
+    AlertSeam* alertSeam() const { return m_alerts; }
+    // The alert manager takes the seam over (the handler keeps ownership of neither).
+    void setAlertSeam(AlertSeam* alerts);
+
+    // Starts the one-second tick: in a thread of its own on the board, or in the calling
+    // thread (a test that drives the clock and the event loop itself).
+    void startPeriodic(bool ownThread);
+    // Reports one sentence to the diagnostics monitor when that channel and direction are
+    // watched (IDM 3 on the network); the sentence stays the caller's.
+    void sendDiagnosticsInfo(const QString& channel, const QString& direction, const NmeaMessage* message);
+    // One sensor data sentence: ends the sensor alarm, restarts the heartbeat, ping pulse.
+    void notifySensorMsgReceived();
+    // Answers a service tool's GCF with the two CFGR records.
+    void sendConifgurationToServiceSoftware();
 
 public slots:
     void slotRequestSNF();
@@ -98,11 +117,27 @@ public slots:
     // Simulation and test commands; the alert test ("AlarmStart", "AlarmStop") is handled here.
     void slotSendTST(const QString& command, float longSpeed, float traSpeed);
 
+    // Output cycle and the periodic tick's actions.
+    void slotSendOutputMessages();
+    void slotSensorHeratBeatAlarm();
+    void slotSendConfigurationToDisplay(bool all);
+    void slotReadRv1speed();
+    void slotCheckSpeedLimits();
+    void slotSaveTripTotal();
+    void slotOutputParametersChanged();
+    void slotSetTripTotalRV1(float trip, float total);
+
 signals:
     void sigSendConfig();
     void sigSendInitialConfig();
     void sigResetDisplayHeartBeat();
+    void sigResetSensorHeartBeat();
+    void sigSensorDataReceived();
+    void sigTimeCounter();
     void sigPingPulse(bool shallow);
+    void sigStartSensorUpgrade();
+    // The sensor has been silent past its alarm: the data model drops its values.
+    void sigInvalidateSensorValues();
 
 private slots:
     // Send the sensor its configuration (initial: water-track power 1, else the power in
@@ -122,10 +157,20 @@ private:
     void wireBoard();
     void connectSensorPort();
     void wireCalibration();
+    void wireAlerts();
+    void wireAlertSeam();
+    void wireDispatch();
+    void wirePeriodic();
+    void wireOutputCycle();
+
+    // Pushes the setup state the periodic tick reads (it must not reach into the setup).
+    void refreshPeriodicState();
+    // Writes one sentence's text on a serial channel (1 or 2), reporting it to the monitor.
+    void sendOnSerial(int channel, NmeaMessage* message, OutputPriority priority);
+    void sendAllCalibrationPoints(QList<NmeaMessage*>& group) const;
     // The service stick: setup export/import and software packages, started by the logger's
     // stick detection.
     void wireUsb();
-    void wireAlerts();
     void wireAux();
 
     bool displayHeartBeatAlarmOn = false;
@@ -161,4 +206,13 @@ private:
 
     BoardLines boardLines;
     SensorPowerControl sensorPower;
+
+    AlertSeam m_ownAlerts;
+    // The alert manager behind the seam, once it is built.
+    std::unique_ptr<AlertSeam> m_alertAdapter;
+    AlertSeam* m_alerts = &m_ownAlerts;
+    PeriodicalHandler* m_periodic = nullptr;
+    QThread* m_periodicThread = nullptr;
+    // From the sensor's SNF answer; empty until it has answered.
+    QString m_sensorFirmwareRevision;
 };

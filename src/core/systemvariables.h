@@ -3,6 +3,7 @@
 // that answers (the sensor's own, its alternative water-track set, or a simulator's).
 #pragma once
 
+#include "outputsentences.h"
 #include "vardouble.h"
 #include "varfloat.h"
 #include "varnmeamsg.h"
@@ -12,6 +13,7 @@
 #include <QObject>
 
 class GPS_Input;
+class NmeaMessage;
 class RV2DataModel;
 class SensorInfo;
 class Simulator;
@@ -62,6 +64,14 @@ public:
     // The period the data models are to use for speed and temperature (see slot).
     void setAveragingPeriod(int seconds);
     int getAveragingPeriod() const { return m_averagingPeriodS; }
+
+    // --- Output: a new sentence of the type (key or name) built from the current values,
+    // owned by the caller; record picks the ICM data record (22, 29, 30).
+    NmeaMessage* getOutputMsgByHash(unsigned long hash, int record);
+    NmeaMessage* getOutputMsgByName(const QString& name, int record);
+    NmeaMessage* getDataLoggingMessage();
+    OutputContext outputContext() const;
+    ModelValues outputModelValues() const;
 
     void EmitSiOutputConfigurationChanged(const QString& text) { emit sigOutputConfigurationChanged(text); }
 

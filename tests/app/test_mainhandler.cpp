@@ -9,6 +9,7 @@
 #include "pathresolver.h"
 #include "pseudoterminal.h"
 #include "rv2.h"
+#include "receivednmeahandler.h"
 #include "simulatedboard.h"
 #include "speedcalibrationdata.h"
 #include "spilink.h"
@@ -98,6 +99,22 @@ TEST_F(MainHandlerTest, StartupPowersTheSensorAndOpensEveryPort)
     EXPECT_TRUE(handler->nmeaPort(2).isOpen());
     handler->turnSensorOff();
     EXPECT_EQ(gpioValue("C21"), QByteArray("0"));
+}
+
+TEST_F(MainHandlerTest, SatLogByCommandElevenPowersTheSensorOffAndLeavingItPowersItOn)
+{
+    ASSERT_EQ(gpioValue("C21"), QByteArray("1"));
+    // A display's vessel and sensor setup with output mode 2 ("SAT LOG") at position 17.
+    handler->receivedHandler()->handleReceived(NmeaParser::parse(NmeaMessage::addCrcToMsgBuffer(
+        QStringLiteral("PTRVICM,0,11,0,220,1480,40,10000,20,10,2,1,1,2,8,30,1,0,0,0,2,1,0,0"))));
+    EXPECT_EQ(SystemSetup::getInstance()->getRv2Setup().getOutputParams(), QStringLiteral("SAT LOG"));
+    EXPECT_EQ(gpioValue("C21"), QByteArray("0"));
+    EXPECT_FALSE(SystemVariables::getInstance()->bSOG_fromGPS);
+    // Back to the Doppler log (the setup restarts the process for that; the handler's part is
+    // the power).
+    SystemSetup::getInstance()->getRv2Setup().setOutputParams(QStringLiteral("SOG + STW"));
+    handler->slotOutputParametersChanged();
+    EXPECT_EQ(gpioValue("C21"), QByteArray("1"));
 }
 
 TEST_F(MainHandlerTest, FirstContactSendsTheInitialConfiguration)

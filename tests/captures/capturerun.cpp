@@ -1,6 +1,7 @@
 #include "capturerun.h"
 
 #include "clock.h"
+#include "default_channels_config.h"
 #include "i2cbus.h"
 #include "ip_handler.h"
 #include "logger.h"
@@ -81,7 +82,7 @@ struct Input
 class Bench
 {
 public:
-    bool start(bool sensorOff, bool withLog, QString* error)
+    bool start(bool sensorOff, bool withLog, bool everySentence, QString* error)
     {
         logLines = withLog;
         if (!root.isValid()) {
@@ -116,6 +117,15 @@ public:
         UdpMulticastCreator::resetCounters();
         UDP_61162_450::setMulticastLoopback(true);
         UDP_61162_450::setMulticastInterfaceName(QStringLiteral("lo"));
+        if (everySentence) {
+            Outpu_Channels_Setup& channels = SystemSetup::getInstance()->getOutputChannelsSetup();
+            for (const QString& channel : Default_Channels_config::channelList) {
+                for (const QString& type : Default_Channels_config::typeList)
+                    channels.setEnabled(channel, type, true);
+            }
+            channels.setChannelBaudRate(QStringLiteral("Nmea_1"), 38400);
+            channels.setChannelBaudRate(QStringLiteral("Nmea_2"), 38400);
+        }
         if (sensorOff)
             SystemSetup::getInstance()->getRv2Setup().setOutputParams(QStringLiteral("SAT LOG"));
 
@@ -132,6 +142,8 @@ public:
             QObject::connect(&heartbeat, &UnitTimer::timeout, [this] { sendHeartbeat(); });
             heartbeat.start(HeartbeatMs);
         }
+        // The tick runs in this thread, so each second's output is settled before the next.
+        handler->startPeriodic(false);
         settle();
         return true;
     }
@@ -440,6 +452,7 @@ CaptureResult runCapture(const QString& logPath)
     QString ackingDisplay;
     bool derived = false;
     bool calibrated = false;
+    bool everySentence = false;
     for (const QString& raw : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
@@ -455,6 +468,8 @@ CaptureResult runCapture(const QString& logPath)
                 derived = true;
             if (line.startsWith(QLatin1String("# calibration: manual identity")))
                 calibrated = true;
+            if (line.startsWith(QLatin1String("# every-sentence: yes")))
+                everySentence = true;
             continue;
         }
         Input input;
@@ -464,7 +479,7 @@ CaptureResult runCapture(const QString& logPath)
     }
     Bench bench;
     bench.ackingDisplay = ackingDisplay;
-    if (!bench.start(sensorOff, withLog, &result.error))
+    if (!bench.start(sensorOff, withLog, everySentence, &result.error))
         return result;
     // Three zones on manual points equal to their defaults: speeds unchanged, but a
     // calibration good enough for the water current.

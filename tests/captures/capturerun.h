@@ -14,6 +14,7 @@
 // A sentence without "*hh" gets its checksum here. <ms> counts from the unit's start.
 // Header keys that change the run (others are notes):
 //   # sensor-off: yes                 the setup's output mode is "SAT LOG" (no sensor power)
+//   # every-sentence: yes             every sentence type on every channel, serial at 38400
 //   # log: yes                        the service log's lines join the transcript ("log")
 //   # display-acks: <SFI>             that display acknowledges every sentence of the unit that
 //                                     needs it the moment it arrives, as a paired display does

@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <memory>
 
-SerialReader::SerialReader(QObject* parent) : QObject(parent), port(this)
+SerialReader::SerialReader(QObject* parent)
+    : QObject(parent), port(this),
+      m_output([this](const QByteArray& bytes) { return port.writeBounded(bytes); })
 {
     connect(&port, &SerialLine::readyRead, this, &SerialReader::readNmeaPacket);
 }
@@ -25,12 +27,16 @@ bool SerialReader::init(const char* device, int baud)
         return false;
     }
     lineCutter.clear();
+    m_output.clear();
+    m_output.setBaud(baud);
+    m_output.setName(uartDevicePath);
     Logger::instance()->append(QStringLiteral("Opened port for reading: ") + uartDevicePath, LOG_INFO);
     return true;
 }
 
 void SerialReader::close()
 {
+    m_output.clear();
     port.close();
     Logger::instance()->append(QStringLiteral("Closed port ") + uartDevicePath, LOG_INFO);
 }
@@ -56,9 +62,19 @@ void SerialReader::discast()
 
 int SerialReader::sendMessage(const QString& text)
 {
-    if (m_sensor_port)
+    if (m_sensor_port) {
         Logger::instance()->append(text, LOG_INFO);
-    return static_cast<int>(port.writeBounded(text.toLatin1()));
+        return static_cast<int>(port.writeBounded(text.toLatin1()));
+    }
+    const QByteArray bytes = text.toLatin1();
+    return queueMessage(text, OutputQueue::priorityOf(bytes)) ? static_cast<int>(bytes.size()) : 0;
+}
+
+bool SerialReader::queueMessage(const QString& text, OutputPriority priority)
+{
+    if (!port.isOpen())
+        return false;
+    return m_output.enqueue(text.toLatin1(), priority);
 }
 
 int SerialReader::sendByteArray(const QByteArray& bytes)

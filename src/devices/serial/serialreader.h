@@ -4,6 +4,7 @@
 #pragma once
 
 #include "linecutter.h"
+#include "outputqueue.h"
 #include "serialline.h"
 
 #include <QByteArray>
@@ -25,7 +26,12 @@ public:
     bool isReceivingEnabled() const { return bReceivingEnabled; }
     QByteArray readAvaiable(int count, int timeoutMs);
     void discast();
+    // NMEA channels: the sentence waits in the paced output queue by its type's priority (or
+    // the one given) and is dropped whole when the line is full; true when it was queued.
+    // The sensor and debug ports write at once.
     int sendMessage(const QString& text);
+    bool queueMessage(const QString& text, OutputPriority priority);
+    OutputQueue& outputQueue() { return m_output; }
     int sendByteArray(const QByteArray& bytes);
     bool getWaitForAck() const { return waitForMute; }
     void setWaitForAck(bool wait) { waitForMute = wait; }
@@ -33,7 +39,7 @@ public:
     void setMuteOn(bool on) { muteOn = on; }
     bool isOpen() const { return port.isOpen(); }
     QString devicePath() const { return uartDevicePath; }
-    qint64 droppedSentences() const { return port.droppedWrites(); }
+    qint64 droppedSentences() const { return port.droppedWrites() + m_output.dropped(); }
     SerialLine* line() { return &port; }
 
 public slots:
@@ -51,6 +57,7 @@ private:
     void takeLine(const QString& line);
 
     SerialLine port;
+    OutputQueue m_output;
     bool m_sensor_port = false;
     LineCutter lineCutter{SerialLine::MAX_LINE_BUFFER};
     QQueue<NmeaMessage*> message_buffer;

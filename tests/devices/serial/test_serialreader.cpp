@@ -85,11 +85,11 @@ TEST_F(SerialReaderTest, ALineThatNeverEndsDoesNotGrowWithoutBound)
 TEST_F(SerialReaderTest, OutputKeepsAtMostOneSecondQueuedAndWritesWholeSentences)
 {
     const QByteArray sentence = QByteArray("$VDVBW,5.00,-0.10,A,5.10,-0.20,A,-0.30,A,-0.40,A*54\r\n");
-    int accepted = 0;
     for (int i = 0; i < 20; ++i)
-        accepted += reader.sendMessage(QString::fromLatin1(sentence)) > 0 ? 1 : 0;
-    // 4800 baud carries 480 bytes a second: 9 sentences of 53 bytes, the rest dropped.
-    EXPECT_EQ(accepted, 480 / sentence.size());
+        reader.sendMessage(QString::fromLatin1(sentence));
+    // 4800 baud carries 480 bytes a second: 9 sentences of 53 bytes go out, the rest are
+    // dropped (each newer one takes the place of an older one still waiting).
+    const int accepted = 480 / static_cast<int>(sentence.size());
     EXPECT_EQ(reader.droppedSentences(), 20 - accepted);
     QByteArray out;
     ASSERT_TRUE(processUntil([&] {
