@@ -206,8 +206,6 @@ void MainHandler::wireSensorData()
     connect(SysSetup, &SystemSetup::sigSetupChanged, rv2_Handler, &RV2_Handler::slotSensorSetupChanged);
     connect(SysSetup, &SystemSetup::sigSendNewConfigToSensor, rv2_Handler,
             &RV2_Handler::slotSensorSetupChanged);
-    connect(SysSetup, &SystemSetup::sigSetAveragingPeriodS, SysVar,
-            &SystemVariables::slotSetAveragingPeriodS);
     for (RV2DataModel* model : {SysVar->rv2data, SysVar->rv2dataDat5}) {
         connect(SysSetup, &SystemSetup::sigOutputParamsChanged, model,
                 &RV2DataModel::slotOutputParametersChanged);
