@@ -282,7 +282,7 @@ bool udp_multicast_interface::standbyLetsThrough(const NmeaMessage* message)
 void udp_multicast_interface::emitDiagnostics(const NmeaMessage* message)
 {
     // A copy is made only for a receiver.
-    if (handover::receiverCount(this, &udp_multicast_interface::sigSendDiagnosticsInfo) == 0)
+    if (!handover::isConnected(this, &udp_multicast_interface::sigSendDiagnosticsInfo))
         return;
     handover::handOverWith(this, &udp_multicast_interface::sigSendDiagnosticsInfo,
                            std::unique_ptr<NmeaMessage>(message->clone()), [this](NmeaMessage* copy) {
@@ -293,7 +293,7 @@ void udp_multicast_interface::emitDiagnostics(const NmeaMessage* message)
 
 void udp_multicast_interface::emitReceived(const NmeaMessage* message, const QString& sender)
 {
-    if (handover::receiverCount(this, &udp_multicast_interface::sigNmeaMsgReceived) == 0)
+    if (!handover::isConnected(this, &udp_multicast_interface::sigNmeaMsgReceived))
         return;
     std::unique_ptr<NmeaMessage> copy(message->clone());
     copy->setFromPairedDevice(ackedStatus.isDevicePaired(sender));

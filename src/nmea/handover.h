@@ -15,6 +15,7 @@ namespace detail {
 // Makes QObject::receivers reachable from outside the sender's class, for the count only.
 struct ReceiverCount : QObject
 {
+    using QObject::isSignalConnected;
     using QObject::receivers;
 };
 } // namespace detail
@@ -28,6 +29,14 @@ int receiverCount(const Sender* sender, void (Sender::*signal)(Args...))
     return (sender->*count)(name.constData());
 }
 
+// Whether anyone listens, without building the signal's name.
+template <typename Sender, typename... Args>
+bool isConnected(const Sender* sender, void (Sender::*signal)(Args...))
+{
+    constexpr auto connected = &detail::ReceiverCount::isSignalConnected;
+    return (sender->*connected)(QMetaMethod::fromSignal(signal));
+}
+
 // Emits `signal` through `emitWith(T*)` when its one receiver is connected; otherwise `owned`
 // is deleted. Returns whether the object was handed over.
 template <typename Sender, typename... Args, typename T, typename D, typename Emit>
@@ -36,10 +45,11 @@ bool handOverWith(Sender* sender, void (Sender::*signal)(Args...), std::unique_p
 {
     if (!owned)
         return false;
-    const int receivers = receiverCount(sender, signal);
-    Q_ASSERT_X(receivers <= 1, "handover", "an object handed over must have exactly one receiver");
-    if (receivers == 0)
+    // Asked once per sentence, so only a debug build counts the receivers by name.
+    if (!isConnected(sender, signal))
         return false;
+    Q_ASSERT_X(receiverCount(sender, signal) == 1, "handover",
+               "an object handed over must have exactly one receiver");
     std::forward<Emit>(emitWith)(owned.release());
     return true;
 }
